@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, LoaderErrors,
     ::testing::Values(
         BadFile{"malformed", R"({ "objects": [ { "name": "A", } ] })",
-                "malformed JSON: parse error at line 1, column 29: syntax error while parsing object key - "
+                "malformed JSON: parse error at line 1, column 31: syntax error while parsing object key - "
                 "unexpected '}'; expected string literal"},
         BadFile{"noObjects", R"({ "things": [] })", "expected { \"objects\": [ ... ] }"},
         BadFile{"unknownComponent", R"({ "objects": [ { "components": [ { "type": "Nope" } ] } ] })",
