@@ -1,5 +1,8 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/scene/World.h"
+#include "engine/store/Settings.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -228,29 +231,43 @@ TEST_F(SettingsStorePersistence, UnusableFolderKeepsValuesInMemoryOnly) {
     EXPECT_TRUE(store.file().empty());
 }
 
-// Runs in a death-test child: a file size limit makes the log write fail, as a full disk
-// would. Prints the failure and exits 0 only if it was reported, the changes stayed pending and
-// the retry without the limit saved all of them.
+// Caps the size of files this process writes, as a full disk would; for death-test children.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+constexpr rlim_t kSmallFileLimit = 64 * 1024;
+const std::string kLargeText(1 << 20, 'x');
+
+// Prints the failure and exits 0 only if it was reported, the changes stayed pending and the
+// retry without the limit saved all of them.
 [[noreturn]] void CommitPastFileSizeLimitThenRetry(const fs::path& file) {
-    signal(SIGXFSZ, SIG_IGN);
     SettingsStore store;
     if (store.Open(file).outcome != StoreOpenOutcome::Opened) std::exit(2);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit unlimited = limit;
-    limit.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    store.SetInt("Small", 2);
-    store.SetString("Large", std::string(1 << 20, 'x'));
-    const engine::StoreCommitResult failed = store.Commit();
-    std::cerr << failed.message << "\n";
-    if (failed.ok || !store.HasPendingChanges()) std::exit(3);
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+    {
+        FileSizeLimit limit(kSmallFileLimit);
+        store.SetInt("Small", 2);
+        store.SetString("Large", kLargeText);
+        const engine::StoreCommitResult failed = store.Commit();
+        std::cerr << failed.message << "\n";
+        if (failed.ok || !store.HasPendingChanges()) std::exit(3);
+    }
     if (!store.Commit().ok) std::exit(4);
     SettingsStore reopened;
     if (reopened.Open(file).outcome != StoreOpenOutcome::Opened) std::exit(5);
     const bool whole = reopened.GetInt("Before") == 1 && reopened.GetInt("Small") == 2 &&
-                       reopened.GetString("Large").size() == (1u << 20);
+                       reopened.GetString("Large") == kLargeText;
     std::exit(whole ? 0 : 6);
 }
 
@@ -353,6 +370,68 @@ TEST_F(SettingsStoreDamage, EmptyFileIsTakenAsNewStore) {
     WriteBytes(file_, "");
     SettingsStore store;
     OpenExpecting(store, StoreOpenOutcome::Created);
+}
+
+// --- In a world --------------------------------------------------------------------------------
+
+// Writes a small record every frame, as a save component would.
+class RecordWriter : public engine::Component {
+  public:
+    static void Describe(engine::TypeBuilder<RecordWriter>&) {}
+    void Update() override {
+        engine::SettingsStore& store = world().Get<engine::Settings>()->store();
+        store.SetInt("Frame", static_cast<int32_t>(world().time().frameCount));
+        store.SetString("Name0", "Aria");
+    }
+};
+
+using SettingsInWorld = StoreTest;
+
+TEST_F(SettingsInWorld, FrameThatWroteIsCommittedAtItsEnd) {
+    engine::World world;
+    engine::Settings& settings = world.AddSubsystem<engine::Settings>(world, dir_);
+    EXPECT_EQ(settings.opened().outcome, StoreOpenOutcome::Created);
+    EXPECT_TRUE(world.log().Contains(file_.string()));
+    world.CreateObject("Saver").AddComponent<RecordWriter>();
+
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(settings.store().HasPendingChanges());
+    SettingsStore reader;
+    OpenExpecting(reader, StoreOpenOutcome::Opened);
+    EXPECT_EQ(reader.GetInt("Frame"), 2);
+    EXPECT_EQ(reader.GetString("Name0"), "Aria");
+}
+
+TEST_F(SettingsInWorld, DamagedFileIsReportedAsAnError) {
+    WriteBytes(file_, "not a database");
+    engine::World world;
+    world.AddSubsystem<engine::Settings>(world, dir_);
+    ASSERT_FALSE(world.log().Lines().empty());
+    const engine::LogLine& line = world.log().Lines().back();
+    EXPECT_EQ(line.level, engine::LogLevel::Error);
+    EXPECT_NE(line.text.find("moved it to"), std::string::npos) << line.text;
+}
+
+// Exits 0 only if a commit failing for two frames was logged once and its recovery once.
+[[noreturn]] void FailCommitsForTwoFramesThenRecover(const fs::path& dataDir) {
+    engine::World world;
+    engine::Settings& settings = world.AddSubsystem<engine::Settings>(world, dataDir);
+    {
+        FileSizeLimit limit(kSmallFileLimit);
+        settings.store().SetString("Large", kLargeText);
+        world.Step(1.0f / 60);
+        world.Step(1.0f / 60);
+    }
+    world.Step(1.0f / 60);
+    const bool loggedOnce = world.log().Count("could not save") == 1;
+    const bool recovered =
+        world.log().Contains("saving works again") && !settings.store().HasPendingChanges();
+    std::exit(loggedOnce && recovered ? 0 : 1);
+}
+
+TEST_F(SettingsInWorld, FailingCommitIsLoggedOnceUntilItRecovers) {
+    EXPECT_EXIT(FailCommitsForTwoFramesThenRecover(dir_), ::testing::ExitedWithCode(0), "");
 }
 
 // --- Data folder -------------------------------------------------------------------------------
