@@ -197,8 +197,8 @@ struct SettingsStore::Impl {
     bool clearAll = false;
 
     fs::path file;
-    // Declared after `db` so the statements are finalized before the connection closes.
     Database db;
+    // Declared after `db`, so they are finalized before the connection closes.
     Statement begin, commit, rollback, upsert, erase, eraseAll;
 
     void Close() {
@@ -231,10 +231,9 @@ struct SettingsStore::Impl {
     }
 
     // Opens `path`, checks that it is a sound settings database (creating the table in an
-    // empty one) and loads it. On failure the store is left closed and empty.
+    // empty one) and loads it into the (empty) store. On failure the store is left closed and
+    // empty.
     std::optional<OpenFailure> TryOpen(const fs::path& path, bool& created) {
-        Close();
-        values.clear();
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
