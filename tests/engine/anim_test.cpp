@@ -1,13 +1,18 @@
+#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLoadError.h"
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateMachine.h"
+#include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -629,6 +634,237 @@ TEST(AnimatorControllerLoading, FaultsNameTheFileAndJsonPath) {
         } catch (const AnimationLoadError& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.message));
         }
+    }
+}
+
+// --- Components on the object model ------------------------------------------------------------
+
+using testing_support::TestWorld;
+
+// A primitive character as the demo builds them: Body (Head, ArmR with Weapon, ArmL), legs.
+GameObject& BuildCharacter(World& world, const std::string& name = "Hero") {
+    GameObject& root = world.CreateObject(name);
+    auto part = [&](const char* n, Transform& parent, vec3 at) -> GameObject& {
+        GameObject& o = world.CreateObject(n);
+        o.transform().SetParent(&parent, false);
+        o.transform().SetLocalPosition(at);
+        return o;
+    };
+    GameObject& body = part("Body", root.transform(), {0, 1, 0});
+    part("Head", body.transform(), {0, 0.6f, 0});
+    GameObject& arm = part("ArmR", body.transform(), {0.4f, 0.3f, 0});
+    part("Weapon", arm.transform(), {0, -0.5f, 0.2f});
+    part("ArmL", body.transform(), {-0.4f, 0.3f, 0});
+    part("LegR", root.transform(), {0.15f, 0.5f, 0});
+    part("LegL", root.transform(), {-0.15f, 0.5f, 0});
+    return root;
+}
+
+float PartTurnX(GameObject& model, const char* path) {
+    return glm::degrees(glm::pitch(model.transform().Find(path)->localRotation()));
+}
+
+TestWorld ContentWorld() {
+    return TestWorld(testing_support::TestOptions(ARPG_CONTENT_DIR));
+}
+
+TEST(AnimationComponent, PosesThePartsEachFrameInGameTime) {
+    TestWorld world;
+    world.assets().Add<AnimationClip>("Raise", Hold("Raise", {"ArmR"}, 60));
+    GameObject& hero = BuildCharacter(world);
+    auto& animation = hero.AddComponent<Animation>();
+    ASSERT_TRUE(animation.CrossFade("Raise", 0.4f));
+    world.Run(12);  // 0.2 s: half faded in
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 30.0f, 0.5f);
+    world.time().timeScale = 0.0f;
+    world.Run(30);
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 30.0f, 0.5f);
+    world.time().timeScale = 1.0f;
+    world.Run(30);
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 60.0f, 1e-2f);
+    EXPECT_EQ(hero.transform().Find("Body/ArmR")->localPosition(), vec3(0.4f, 0.3f, 0));
+}
+
+TEST(AnimationComponent, PlaysItsDefaultClipAtStartAndFindsOtherClipsByName) {
+    TestWorld world;
+    auto idle = Hold("Idle", {"LegR"}, 10);
+    world.assets().Add<AnimationClip>("Idle", idle);
+    world.assets().Add<AnimationClip>("Swing", Hold("Swing", {"ArmR"}, -90, "Once", 0.5f));
+    GameObject& hero = BuildCharacter(world);
+    auto& animation = hero.AddComponent<Animation>();
+    animation.clip = Asset<AnimationClip>(idle, "Idle");
+    world.Run(1);
+    EXPECT_TRUE(animation.IsPlaying("Idle"));
+    EXPECT_NEAR(PartTurnX(hero, "LegR"), 10.0f, 1e-2f);
+    ASSERT_NE(animation.state("Swing"), nullptr);
+    animation.state("Swing")->layer = 15;
+    EXPECT_FLOAT_EQ(animation.state("Swing")->length(), 0.5f);
+    EXPECT_TRUE(animation.Play("Swing"));
+    world.Run(1);
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), -90.0f, 1e-2f);
+    EXPECT_TRUE(animation.IsPlaying("Idle"));
+    world.Run(40);
+    EXPECT_FALSE(animation.IsPlaying("Swing"));
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 0.0f, 1e-2f);
+}
+
+TEST(AnimationComponent, ReportsMissingClipsAndBonesOnce) {
+    TestWorld world;
+    world.assets().Add<AnimationClip>("Wag", Hold("Wag", {"Tail", "ArmR"}, 30));
+    GameObject& hero = BuildCharacter(world);
+    auto& animation = hero.AddComponent<Animation>();
+    EXPECT_FALSE(animation.Play("Fly"));
+    EXPECT_FALSE(animation.CrossFade("Fly"));
+    EXPECT_EQ(world.log().Count("\"Hero\" cannot play \"Fly\""), 1u);
+    EXPECT_TRUE(animation.Play("Wag"));
+    animation.Play("Wag");
+    world.Run(2);
+    EXPECT_EQ(world.log().Count("clip \"Wag\" moves \"Tail\", which the model does not have"), 1u);
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 30.0f, 1e-2f);
+}
+
+TEST(AnimationComponent, MixingTransformTakesAPartOfTheModel) {
+    TestWorld world;
+    world.assets().Add<AnimationClip>("Walk", Hold("Walk", {"ArmR", "LegR"}, 20));
+    world.assets().Add<AnimationClip>("Slash", Hold("Slash", {"ArmR", "LegR"}, -80));
+    GameObject& hero = BuildCharacter(world);
+    auto& animation = hero.AddComponent<Animation>();
+    ASSERT_TRUE(animation.AddMixingTransform("Slash", *hero.transform().Find("Body/ArmR")));
+    EXPECT_FALSE(
+        animation.AddMixingTransform("Slash", world.CreateObject("Elsewhere").transform()));
+    animation.state("Slash")->layer = 1;
+    animation.Play("Walk");
+    animation.Play("Slash");
+    world.Run(1);
+    EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), -80.0f, 1e-2f);
+    EXPECT_NEAR(PartTurnX(hero, "LegR"), 20.0f, 1e-2f);
+}
+
+TEST(AnimationComponent, SpawnedCopyAnimatesItsOwnParts) {
+    TestWorld world;
+    world.assets().Add<AnimationClip>("Raise", Hold("Raise", {"ArmR"}, 45));
+    GameObject& original = BuildCharacter(world);
+    original.AddComponent<Animation>().Play("Raise");
+    world.Run(1);
+    GameObject* copy =
+        world.Instantiate(Prefab(&original, "Hero"), vec3(5, 0, 0), quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    original.GetComponent<Animation>()->Stop();
+    copy->GetComponent<Animation>()->Play("Raise");
+    world.Run(1);
+    EXPECT_NEAR(PartTurnX(original, "Body/ArmR"), 0.0f, 1e-2f);
+    EXPECT_NEAR(PartTurnX(*copy, "Body/ArmR"), 45.0f, 1e-2f);
+}
+
+TEST(AnimationComponent, KeepsPlayingWhenAnAnimatedPartIsDestroyed) {
+    TestWorld world;
+    world.assets().Add<AnimationClip>("Run", Hold("Run", {"ArmR", "LegR"}, 30));
+    GameObject& hero = BuildCharacter(world);
+    hero.AddComponent<Animation>().Play("Run");
+    world.Run(1);
+    world.Destroy(&hero.transform().Find("Body/ArmR")->gameObject());
+    world.Run(2);
+    EXPECT_NEAR(PartTurnX(hero, "LegR"), 30.0f, 1e-2f);
+}
+
+TEST(AnimationComponent, LoadsFromSceneDataWithContentClips) {
+    TestWorld world = ContentWorld();
+    const auto scene = std::filesystem::path(::testing::TempDir()) / "AnimationScene.json";
+    std::ofstream(scene) << R"({ "objects": [ { "name": "Hero",
+        "components": [ { "type": "Animation", "clip": { "asset": "Run" },
+                          "clips": [ { "asset": "Attack1" } ] } ],
+        "children": [ { "name": "Body", "position": [0, 1, 0],
+                        "children": [ { "name": "ArmR", "position": [0.4, 0.3, 0] } ] },
+                      { "name": "LegR" } ] } ] })";
+    ASSERT_TRUE(world.LoadSceneNow(scene.string()).ok());
+    world.Run(9);  // 0.15 s into the run
+    GameObject* hero = world.Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    auto* animation = hero->GetComponent<Animation>();
+    EXPECT_TRUE(animation->IsPlaying("Run"));
+    EXPECT_LT(PartTurnX(*hero, "LegR"), -1.0f);                           // swinging
+    EXPECT_GT(hero->transform().Find("Body")->localPosition().y, 1.01f);  // bobbing up
+    EXPECT_NE(animation->state("Attack1"), nullptr);
+}
+
+TEST(AnimatorComponent, DrivesStatesFromParametersAndPosesTheModel) {
+    TestWorld world = ContentWorld();
+    std::string error;
+    auto controller = world.assets().Load<AnimatorController>("Monster", error);
+    ASSERT_TRUE(controller) << error;
+    GameObject& goblin = BuildCharacter(world, "Goblin");
+    auto& animator = goblin.AddComponent<Animator>();
+    animator.controller = Asset<AnimatorController>(controller, "Monster");
+    world.Run(1);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    goblin.SendMessage("SetBool", std::string("run"), true);
+    world.Run(30);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_GT(goblin.transform().Find("Body")->localPosition().y, 1.0f - 1e-4f);
+    animator.Play("Attack1");
+    world.Run(1);
+    EXPECT_LT(PartTurnX(goblin, "Body/ArmR"), -1.0f);  // winding up
+    EXPECT_EQ(animator.GetCurrentClipCount(0), 1);
+    world.RunFor(0.5);
+    EXPECT_TRUE(animator.IsInTransition(0));  // the swing is over: on its way to Idle
+    world.RunFor(0.4);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("Run"));  // and on to Run
+    animator.SetBool("nope", true);
+    animator.SetFloat("nope", 1.0f);
+    animator.Play("Fly");
+    EXPECT_TRUE(world.log().Contains("animator \"Monster\" has no Bool parameter \"nope\""));
+    EXPECT_TRUE(world.log().Contains("animator \"Monster\" has no state \"Fly\""));
+}
+
+TEST(AnimatorComponent, WithoutAControllerWarnsOnceAndDoesNothing) {
+    TestWorld world;
+    GameObject& goblin = BuildCharacter(world, "Goblin");
+    auto& animator = goblin.AddComponent<Animator>();
+    animator.SetBool("run", true);
+    animator.Play("Run");
+    world.Run(3);
+    EXPECT_EQ(world.log().Count("\"Goblin\": Animator has no controller"), 1u);
+    EXPECT_EQ(animator.layerCount(), 0);
+    EXPECT_EQ(animator.GetCurrentClipCount(0), 0);
+}
+
+TEST(AnimatorComponent, ReportsAStateWhoseClipIsMissing) {
+    TestWorld world;
+    auto controller = std::make_shared<AnimatorController>(AnimatorController::FromJson(
+        json::parse(R"({"layers": [{"name": "Base", "states": [{"name": "Ghost"}]}]})"), "Haunt",
+        "Haunt.json"));
+    GameObject& goblin = BuildCharacter(world, "Goblin");
+    auto& animator = goblin.AddComponent<Animator>();
+    animator.controller = Asset<AnimatorController>(controller, "Haunt");
+    world.Run(2);
+    EXPECT_EQ(world.log().Count("state \"Ghost\": no clip \"Ghost\""), 1u);
+}
+
+TEST(DemoContent, EveryClipAndAnimatorLoadsAndFitsThePrimitiveCharacters) {
+    TestWorld world = ContentWorld();
+    auto names = [](const char* folder) {
+        std::vector<std::string> out;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(ARPG_CONTENT_DIR) / folder))
+            if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
+        return out;
+    };
+    for (const std::string& name : names("clips")) {
+        std::string error;
+        auto clip = world.assets().Load<AnimationClip>(name, error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_TRUE(ClipBinding(clip, Humanoid()).missingBones().empty()) << name;
+        EXPECT_GT(clip->length, 0.0f) << name;
+    }
+    for (const std::string& name : names("animators")) {
+        std::string error;
+        auto controller = world.assets().Load<AnimatorController>(name, error);
+        ASSERT_TRUE(controller) << error;
+        AnimatorStateMachine machine(controller, Humanoid(), [&](std::string_view clip) {
+            std::string ignored;
+            return world.assets().Load<AnimationClip>(clip, ignored);
+        });
+        EXPECT_GE(machine.layerCount(), 1) << name;
     }
 }
 

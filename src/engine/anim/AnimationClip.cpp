@@ -107,6 +107,11 @@ float AnimationClip::LocalTime(float stateTime, WrapMode mode) const {
     return 0.0f;
 }
 
+std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::path& file, World&,
+                                                        std::string& error) {
+    return anim_json::LoadJsonAsset<AnimationClip>(file, error, &AnimationClip::FromJson);
+}
+
 AnimationClip AnimationClip::FromJson(const json& j, std::string name, std::string_view source) {
     anim_json::Reader reader{std::string(source)};
     reader.Object(j, "");

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <filesystem>
+#include <memory>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -12,6 +15,8 @@
 #include <vector>
 
 namespace engine {
+
+class World;
 
 /// What a clip does when its time runs past its length.
 enum class WrapMode {
@@ -73,6 +78,12 @@ struct AnimationClip {
     /// Reads a clip; throws AnimationLoadError naming `source` and the JSON path of the fault.
     static AnimationClip FromJson(const nlohmann::json& json, std::string name,
                                   std::string_view source);
+
+    // A content asset: content/clips/<Name>.json, named after its file.
+    static constexpr const char* kAssetFolder = "clips";
+    static constexpr const char* kAssetExtension = ".json";
+    static std::shared_ptr<AnimationClip> LoadAsset(const std::filesystem::path& file, World& world,
+                                                    std::string& error);
 
     /// The time inside the clip that a state time maps to under `mode`.
     float LocalTime(float stateTime, WrapMode mode) const;

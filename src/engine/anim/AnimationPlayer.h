@@ -34,6 +34,8 @@ class AnimationState {
   public:
     const std::string& name() const { return name_; }
     const AnimationClip& clip() const { return binding_->clip(); }
+    /// The clip resolved against the player's rig (which bones it moves, which it lacks).
+    const ClipBinding& binding() const { return *binding_; }
     /// The clip's length in seconds at speed 1.
     float length() const { return clip().length; }
 

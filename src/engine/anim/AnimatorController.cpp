@@ -234,6 +234,11 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
+std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::filesystem::path& file,
+                                                                  World&, std::string& error) {
+    return anim_json::LoadJsonAsset<AnimatorController>(file, error, &AnimatorController::FromJson);
+}
+
 AnimatorController AnimatorController::FromJson(const json& j, std::string name,
                                                 std::string_view source) {
     return ControllerReader(source).Read(j, std::move(name));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace engine::anim_json {
 
@@ -60,6 +61,16 @@ glm::vec3 Reader::Vec3(const json& j, const std::string& path) const {
 const json* Reader::Member(const json& object, std::string_view key) {
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
+}
+
+json ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw AnimationLoadError(file.string() + ": cannot be opened");
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw AnimationLoadError(file.string() + ": not valid JSON (" + e.what() + ")");
+    }
 }
 
 }  // namespace engine::anim_json

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,12 @@ bool ParseName(const std::pair<std::string_view, E> (&names)[N], std::string_vie
     }
     return false;
 }
+
+/// Reads a JSON file for an asset loader and turns it into T with
+/// `read(json, name, source)`; on failure returns null and sets `error` to one line naming the
+/// file (and, for content faults, the JSON path).
+template <typename T, typename Read>
+std::shared_ptr<T> LoadJsonAsset(const std::filesystem::path& file, std::string& error, Read read);
 
 class Reader {
   public:
@@ -52,5 +60,18 @@ class Reader {
   private:
     std::string source_;
 };
+
+/// The parsed contents of `file`; throws AnimationLoadError when it cannot be read or parsed.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+template <typename T, typename Read>
+std::shared_ptr<T> LoadJsonAsset(const std::filesystem::path& file, std::string& error, Read read) {
+    try {
+        return std::make_shared<T>(read(ReadJsonFile(file), file.stem().string(), file.string()));
+    } catch (const std::exception& e) {  // AnimationLoadError, or allocation failure
+        error = e.what();
+        return nullptr;
+    }
+}
 
 }  // namespace engine::anim_json
