@@ -4,7 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Math.h"
 #include "engine/input/InputEvents.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -12,11 +14,6 @@ namespace {
 // Frame times are sums of 1/60 steps; a hold of 2 s must not gain a frame from rounding.
 constexpr float kTimeEpsilon = 1e-5f;
 constexpr float kGamepadHeldThreshold = 0.5f;
-
-float MoveTowards(float current, float target, float maxStep) {
-    if (std::abs(target - current) <= maxStep) return target;
-    return current + (target > current ? maxStep : -maxStep);
-}
 
 float LargerMagnitude(float a, float b) {
     return std::abs(a) >= std::abs(b) ? a : b;
@@ -28,11 +25,28 @@ Input::Input(InputBindings bindings, LogFn log) : log_(std::move(log)) {
     SetBindings(std::move(bindings));
 }
 
+Input::Input(World& world, InputBindings bindings)
+    : Input(std::move(bindings), [&world](const std::string& line) { world.log().Warning(line); }) {
+    world_ = &world;
+}
+
+void Input::FrameBegin() {
+    if (world_) BeginFrame(world_->time().unscaledDeltaTime);
+}
+
+Input& InstallInput(World& world) {
+    InputBindingsResult loaded =
+        LoadInputBindings((world.assets().contentDir() / "input.json").string());
+    if (!loaded.ok()) world.log().Error(loaded.error);
+    return world.AddSubsystem<Input>(world, std::move(loaded.bindings));
+}
+
 void Input::SetBindings(InputBindings bindings) {
     axes_.clear();
     axisIndex_.clear();
     scriptedHolds_.clear();
     controls_.assign(kPhysicalControlCount + bindings.axes.size(), ControlState{});
+    keyAliases_ = std::move(bindings.keys);
     for (auto& binding : bindings.axes) {
         AxisState axis;
         axis.scripted = Control{static_cast<std::uint16_t>(kPhysicalControlCount + axes_.size())};
@@ -71,6 +85,15 @@ void Input::LatchControls() {
         c.pressed = c.wentDown;
         c.released = c.wentUp;
         c.wentDown = c.wentUp = false;
+    }
+    for (const KeyAlias& alias : keyAliases_) {
+        ControlState& key = controls_[Control::Of(alias.key).index];
+        for (Control other : alias.controls) {
+            const ControlState& c = controls_[other.index];
+            key.held = key.held || c.held;
+            key.pressed = key.pressed || c.pressed;
+            key.released = key.released || c.released;
+        }
     }
 }
 

@@ -28,6 +28,8 @@
 //   corner, y up. The mouse also acts as one touch while its left button is held, so touch
 //   controls work with a mouse on the desktop. (Mouse events that the platform synthesises from
 //   real touches are ignored, so a finger is never counted twice.)
+// - Keys: a key reads held / pressed / released also through the other controls that the
+//   bindings' `keys` table gives it (a gamepad button standing in for "e").
 // - Unknown axis, button or key names read as 0 / false and write one log line per name.
 //
 // Scripted input (tests, the script runner) goes through the same paths as devices: a scripted
@@ -46,10 +48,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Subsystem.h"
 #include "engine/input/Controls.h"
 #include "engine/input/InputBindings.h"
 
 namespace engine {
+
+class World;
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
@@ -68,12 +73,18 @@ enum class CursorLockMode : std::uint8_t {
     Confined,  ///< kept inside the window
 };
 
-class Input {
+class Input : public Subsystem {
   public:
     /// Where unknown-name warnings go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
 
+    /// A free-standing input state; the owner calls BeginFrame.
     explicit Input(InputBindings bindings = {}, LogFn log = {});
+    /// The input subsystem of `world`: logs there and latches in FrameBegin with the frame's
+    /// unscaled delta time.
+    Input(World& world, InputBindings bindings);
+
+    void FrameBegin() override;
 
     /// Replaces the table of named axes; their state starts from rest.
     void SetBindings(InputBindings bindings);
@@ -261,10 +272,12 @@ class Input {
     TouchRecord* FindTouch(TouchSource source);
     int FreeFingerId() const;
 
+    World* world_ = nullptr;
     LogFn log_;
     std::vector<AxisState> axes_;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> axisIndex_;
     std::vector<ControlState> controls_;  // physical controls, then one virtual per axis
+    std::vector<KeyAlias> keyAliases_;
     mutable std::unordered_set<std::string, NameHash, std::equal_to<>> warned_;
 
     struct GamepadState {
@@ -291,5 +304,9 @@ class Input {
     bool cursorVisible_ = true;
     glm::ivec2 screenSize_{640, 480};
 };
+
+/// Adds the Input subsystem to `world` with the bindings of <content>/input.json. A bindings
+/// file that cannot be read is logged as an error and leaves no named axes.
+Input& InstallInput(World& world);
 
 }  // namespace engine

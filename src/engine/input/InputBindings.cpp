@@ -101,8 +101,21 @@ AxisBinding ReadAxis(const json& object, const std::string& path) {
     return axis;
 }
 
+std::vector<KeyAlias> ReadKeyAliases(const json& root) {
+    std::vector<KeyAlias> aliases;
+    if (!root.contains("keys")) return aliases;
+    const json& keys = root["keys"];
+    if (!keys.is_object()) Fail("keys", "expected an object of key names");
+    for (const auto& [name, controls] : keys.items()) {
+        auto key = KeyFromName(name);
+        if (!key) Fail("keys", "unknown key \"" + name + "\"");
+        aliases.push_back({*key, ReadControls(keys, name.c_str(), "keys")});
+    }
+    return aliases;
+}
+
 InputBindings ReadBindings(const json& root) {
-    RequireOnlyFields(root, "(root)", {"axes"});
+    RequireOnlyFields(root, "(root)", {"axes", "keys"});
     if (!root.contains("axes") || !root["axes"].is_array()) Fail("axes", "expected an array");
     InputBindings bindings;
     std::unordered_set<std::string> names;
@@ -115,6 +128,7 @@ InputBindings ReadBindings(const json& root) {
         }
         bindings.axes.push_back(std::move(axis));
     }
+    bindings.keys = ReadKeyAliases(root);
     return bindings;
 }
 

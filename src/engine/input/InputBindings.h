@@ -11,13 +11,17 @@
 //         "sensitivity": 3, "gravity": 3, "snap": true,
 //         "analog": [ { "source": "gamepad left x", "dead": 0.19, "sensitivity": 1 } ] },
 //       { "name": "Mouse X", "analog": [ { "source": "mouse x", "sensitivity": 0.1 } ] },
-//       { "name": "Jump", "positive": ["space", "gamepad a"] } ] }
+//       { "name": "Jump", "positive": ["space", "gamepad a"] } ],
+//     "keys": { "e": ["gamepad right shoulder"], "q": [] } }
 //
 // `positive` / `negative` list digital controls by name (see Controls.h). `sensitivity` and
 // `gravity` (units per second, default 3 each) and `snap` (default false) shape how the digital
 // value moves; see Input. `analog` lists analog sources (Controls.h) with their own
 // `sensitivity` (a multiplier, default 1) and `dead` zone (default 0.19 for gamepad sources,
-// 0 for the mouse).
+// 0 for the mouse; gamepad sources only).
+//
+// `keys` names the keys the game reads directly, each with other controls that also count as
+// that key (so a gamepad can talk, ride or open the menu); an empty list keeps it keyboard-only.
 
 #include <string>
 #include <string_view>
@@ -43,8 +47,15 @@ struct AxisBinding {
     std::vector<AnalogBinding> analog;
 };
 
+/// Other controls that count as pressing `key`.
+struct KeyAlias {
+    Key key = Key::A;
+    std::vector<Control> controls;
+};
+
 struct InputBindings {
     std::vector<AxisBinding> axes;
+    std::vector<KeyAlias> keys;
 };
 
 /// Result of reading a bindings file: on failure `error` names the file and the JSON path
