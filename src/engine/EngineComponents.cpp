@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
+    registry.Register<AudioSource>();
 }
 
 }  // namespace engine
