@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Gui.h"
+#include "engine/gui/GuiSnapshot.h"
 #include "engine/gui/TextEditing.h"
 
 namespace engine {
@@ -368,6 +371,17 @@ TEST_F(GuiTest, LayoutAndRecordNeedNoGraphics) {
     EXPECT_FALSE(gui.surface().fontFile().empty()) << "DejaVu Sans is installed by setup";
 }
 
+TEST_F(GuiTest, EmptyTextsDrawNothingAndAreStillRecorded) {
+    draw = [&] {
+        gui.Window(
+            0, Rect(10, 10, 100, 100), [&](int) { gui.Label(Rect(0, 0, 50, 20), ""); }, "");
+        gui.Box(Rect(200, 10, 50, 50), GuiContent());
+        gui.TextField(Rect(200, 100, 50, 20), "");
+    };
+    Frame();
+    EXPECT_EQ(gui.record().entries().size(), 4u);
+}
+
 TEST(GuiFont, MissingFontFallsBackToTheBuiltInOne) {
     Gui gui("/nonexistent/font.ttf");
     EXPECT_EQ(gui.surface().fontFile(), "");
@@ -636,6 +650,87 @@ TEST(UiAnchorNames, ParseEveryPreset) {
     EXPECT_TRUE(ParseUiAnchor("Stretch", a));
     EXPECT_EQ(a, UiAnchor::Stretch);
     EXPECT_FALSE(ParseUiAnchor("Bottom", a));
+}
+
+// --- drawing through GL --------------------------------------------------------------------
+
+// A round gem on a transparent square, so the picture is easy to spot in the screenshot.
+std::vector<std::uint8_t> GemPixels(int size) {
+    std::vector<std::uint8_t> px(size_t(size) * size * 4, 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (x + 0.5f) / size - 0.5f, dy = (y + 0.5f) / size - 0.5f;
+            if (dx * dx + dy * dy > 0.2f) continue;
+            std::uint8_t* p = &px[(size_t(y) * size + x) * 4];
+            p[0] = 40;
+            p[1] = std::uint8_t(120 + 120 * (0.5f - dy));
+            p[2] = 230;
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
+    GuiSnapshot snapshot(800, 600);  // outlives the Gui, which keeps GL objects in its context
+    ASSERT_TRUE(snapshot.ok()) << snapshot.error();
+    Gui gui;
+    const GuiTexture gem = snapshot.MakeTexture("Gem", 64, 64, GemPixels(64));
+    ASSERT_NE(gem.glTexture, 0u);
+
+    UiCanvas hud;  // a health bar at 30 % under the window
+    UiNode& frameNode = hud.root.AddChild("Frame", UiPanel{{nullptr, {0, 0, 0, 0.6f}}});
+    frameNode.rect = {UiAnchor::TopLeft, {20, 20}, {220, 44}, {0, 0}};
+    UiNode& bar = frameNode.AddChild(
+        "HpBar", UiImage{nullptr, {0.85f, 0.1f, 0.1f, 1}, UiFillMethod::Horizontal, 0.3f});
+    bar.rect = {UiAnchor::MiddleCenter, {0, 0}, {200, 24}};
+    UiText hpText{"30 / 100"};
+    hpText.style.alignment = TextAnchor::MiddleCenter;
+    frameNode.AddChild("HpText", hpText).rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
+
+    GuiInput input;
+    input.pointer = {10, 10};
+    auto frame = [&] {
+        gui.BeginFrame({800, 600}, input);
+        hud.Update(gui);
+        gui.ScaleToScreen();
+        gui.Window(
+            0, Rect(180, 110, 280, 260),
+            [&](int) {
+                gui.Label(Rect(20, 40, 240, 30), "Level 7  Ann");
+                gui.Button(Rect(20, 90, 120, 40), "Retry");
+                gui.DrawTexture(Rect(170, 80, 64, 64), &gem);
+                gui.Button(Rect(20, 160, 240, 70), GuiContent("Potion x3", &gem, "Heals 50 HP"));
+            },
+            "Status");
+        gui.EndFrame();
+    };
+    frame();
+    frame();
+    const std::string path = (std::filesystem::current_path() / "gui-window.png").string();
+    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path))
+        << snapshot.error();
+    std::cout << "screenshot: " << path << "\n";
+
+    const glm::vec2 s{800 / 640.f, 600 / 480.f};
+    auto at = [&](float vx, float vy) { return snapshot.PixelAt(int(vx * s.x), int(vy * s.y)); };
+    EXPECT_EQ(at(20, 400), glm::u8vec4(46, 82, 56, 255)) << "outside the window: the clear colour";
+    const glm::u8vec4 gemCentre = at(180 + 170 + 32, 110 + 80 + 32);
+    EXPECT_GT(gemCentre.z, 200) << "the texture is drawn";
+    EXPECT_LT(gemCentre.x, 80);
+    const glm::u8vec4 button = at(180 + 25, 110 + 95);
+    EXPECT_NEAR(button.x, 0.30f * 255, 3) << "the button's background";
+    auto brightPixels = [&](const Rect& virtualRect) {  // glyph pixels of white text
+        int n = 0;
+        for (float x = virtualRect.x; x < virtualRect.xMax(); x += 0.5f)
+            for (float y = virtualRect.y; y < virtualRect.yMax(); y += 0.5f) n += at(x, y).x > 200;
+        return n;
+    };
+    EXPECT_GT(snapshot.PixelAt(40, 42).x, 200) << "the filled part of the canvas bar";
+    EXPECT_LT(snapshot.PixelAt(200, 42).x, 60) << "the empty part";
+    EXPECT_GT(brightPixels(Rect(300, 114, 40, 16)), 20) << "the window title";
+    EXPECT_GT(brightPixels(Rect(202, 152, 8, 16)), 10) << "the label's first letter";
+    EXPECT_GT(brightPixels(Rect(250, 152, 30, 16)), 10) << "the label's last letters";
 }
 
 }  // namespace

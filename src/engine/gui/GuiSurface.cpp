@@ -90,6 +90,10 @@ struct GuiSurface::Impl {
         const float scale = size / font->FontSize;
         const char* s = text.data();
         const char* end = s + text.size();
+        if (text.empty()) {  // one empty line, so alignment still places a caret
+            lines.push_back({s, s, 0});
+            return;
+        }
         while (true) {
             const char* nl = static_cast<const char*>(std::memchr(s, '\n', end - s));
             const char* paraEnd = nl ? nl : end;
@@ -176,7 +180,7 @@ void GuiSurface::EndFrame() {
     m.ordered.clear();
     int vertices = 0, indices = 0;
     for (Layer& l : m.layers) {
-        if (l.frame != m.frame) continue;
+        if (l.frame != m.frame || l.list->VtxBuffer.Size == 0) continue;
         l.list->_PopUnusedDrawCmd();
         m.ordered.push_back(l.list.get());
         vertices += l.list->VtxBuffer.Size;
@@ -246,9 +250,10 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
 
     // Glyphs are laid out in virtual pixels and their vertices then mapped through the matrix,
     // which also stretches them when the matrix does not keep the aspect ratio.
+    // The clip is only used to skip glyphs outside it; the GPU scissor clips exactly.
     ImDrawList& list = *s.current->list;
     const Rect clipVirtual = m.Inverse(clip());
-    const ImVec4 fineClip(clipVirtual.x, clipVirtual.y, clipVirtual.xMax(), clipVirtual.yMax());
+    const ImVec4 cull(clipVirtual.x, clipVirtual.y, clipVirtual.xMax(), clipVirtual.yMax());
     const int firstVertex = list.VtxBuffer.Size;
     const ImU32 col = ToU32(color);
     glm::vec2 after{area.x, y};
@@ -256,7 +261,8 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
         float x = area.x + (column == 0   ? 0
                             : column == 1 ? (area.width - line.width) * 0.5f
                                           : area.width - line.width);
-        list.AddText(font, size, ImVec2(x, y), col, line.begin, line.end, 0, &fineClip);
+        if (line.begin != line.end && (col & IM_COL32_A_MASK) != 0)
+            font->RenderText(&list, size, ImVec2(x, y), col, cull, line.begin, line.end);
         after = {x + line.width, y};
         y += size;
     }
