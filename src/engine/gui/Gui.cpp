@@ -1,0 +1,358 @@
+#include "engine/gui/Gui.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/gui/TextEditing.h"
+
+namespace engine {
+namespace {
+
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+glm::vec4 Dimmed(glm::vec4 c, bool enabled) {
+    return enabled ? c : glm::vec4(c.x, c.y, c.z, c.w * 0.5f);
+}
+
+// The largest rectangle of the picture's proportions that fits in `box`, centred.
+Rect Fit(const Rect& box, glm::vec2 size) {
+    if (size.x <= 0 || size.y <= 0) return box;
+    float s = std::min(box.width / size.x, box.height / size.y);
+    glm::vec2 d = size * s;
+    return {box.x + (box.width - d.x) * 0.5f, box.y + (box.height - d.y) * 0.5f, d.x, d.y};
+}
+
+}  // namespace
+
+Gui::Gui(const std::string& fontFile) : surface_(fontFile) {}
+
+// --- frame -------------------------------------------------------------------------------
+
+void Gui::BeginFrame(glm::vec2 screenSize, const GuiInput& input) {
+    ++frame_;
+    surface_.BeginFrame(screenSize);
+    recording().Clear();
+
+    glm::vec2 position = input.pointer;
+    bool down = input.pointerDown;
+    if (!injected_.empty()) {
+        position = injected_.front().position;
+        down = injected_.front().down;
+        injected_.pop_front();
+    }
+    pointer_.pressed = down && !pointer_.down;
+    pointer_.released = !down && pointer_.down;
+    pointer_.down = down;
+    pointer_.position = position;
+    pointer_.typed = input.typed;
+    pointer_.backspaces = input.backspaces;
+
+    UpdateWindowOrder();
+    tooltipNowSet_ = false;
+    keyboardClaimed_ = false;
+    ResetDrawState();
+    scopes_.assign(
+        1, Scope{kNoWindow, {0, 0}, screenSize, Rect(0, 0, screenSize.x, screenSize.y), kLayer});
+}
+
+void Gui::UpdateWindowOrder() {
+    // Only windows drawn in the last frame are on screen to be pointed at.
+    hoverWindow_ = kNoWindow;
+    unsigned top = 0;
+    for (const WindowState& w : windows_) {
+        if (w.frame + 1 == frame_ && w.screenRect.Contains(pointer_.position) && w.z >= top) {
+            top = w.z;
+            hoverWindow_ = w.id;
+        }
+    }
+    if (pointer_.pressed && hoverWindow_ != kNoWindow) FindWindow(hoverWindow_).z = ++zCounter_;
+    for (WindowState& w : windows_) {
+        w.rank = 0;
+        for (const WindowState& o : windows_) w.rank += o.z < w.z;
+    }
+}
+
+void Gui::EndFrame() {
+    if (pointer_.pressed && !keyboardClaimed_) keyboardId_ = 0;
+    if (!pointer_.down) {
+        activeId_ = 0;
+        dragWindow_ = kNoWindow;
+    }
+    if (tooltipNowSet_) {
+        tooltipLast_.swap(tooltipNow_);
+        tooltipOwner_ = tooltipNowOwner_;
+    } else {
+        tooltipLast_.clear();
+        tooltipOwner_ = 0;
+    }
+    surface_.EndFrame();
+    building_ = 1 - building_;
+}
+
+void Gui::ResetDrawState() {
+    matrix = GuiMatrix{};
+    skin = nullptr;
+    enabled = true;
+}
+
+void Gui::ScaleToScreen(glm::vec2 nativeSize) {
+    matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x, screenHeight() / nativeSize.y);
+}
+
+std::string_view Gui::tooltip() const {
+    return tooltipNowSet_ ? tooltipNow_ : tooltipLast_;
+}
+
+void Gui::InjectClick(glm::vec2 screenPos) {
+    injected_.push_back({screenPos, true});
+    injected_.push_back({screenPos, false});
+}
+
+const GuiRecordEntry* Gui::ClickByText(std::string_view text) {
+    const GuiRecordEntry* e = record().FindByText(text);
+    if (e) InjectClick(e->rect.Intersection(Rect(0, 0, screenWidth(), screenHeight())).center());
+    return e;
+}
+
+// --- helpers -----------------------------------------------------------------------------
+
+const GuiSkin& Gui::currentSkin() const {
+    return skin ? *skin : GuiSkin::Default();
+}
+
+Rect Gui::ToScreen(const Rect& local) const {
+    const Scope& s = scopes_.back();
+    return matrix.Apply(
+        Rect(local.x + s.origin.x, local.y + s.origin.y, local.width, local.height));
+}
+
+bool Gui::Hovered(const Rect& screen) const {
+    const Scope& s = scopes_.back();
+    return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) &&
+           s.clip.Contains(pointer_.position);
+}
+
+std::uint64_t Gui::ControlId(GuiKind kind, const Rect& local) const {
+    std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1,
+                          static_cast<std::uint64_t>(kind));
+    for (float f : {local.x, local.y, local.width, local.height}) h = Mix(h, Bits(f));
+    return h | 1;  // never 0, which means "no control"
+}
+
+void Gui::UseScopeLayer() {
+    surface_.SetLayer(scopes_.back().layer);
+}
+
+void Gui::DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held) {
+    glm::vec4 fill = style.background;
+    if (held && hover && style.activeBackground.w > 0)
+        fill = style.activeBackground;
+    else if (hover && style.hoverBackground.w > 0)
+        fill = style.hoverBackground;
+    if (fill.w > 0) surface_.FillRect(screen, Dimmed(fill, enabled));
+    if (style.border.w > 0) surface_.OutlineRect(screen, Dimmed(style.border, enabled));
+}
+
+void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style) {
+    const Scope& s = scopes_.back();
+    Rect area = Rect(local.x + s.origin.x, local.y + s.origin.y, local.width, local.height)
+                    .Inset(style.padding);
+    if (content.image) {
+        Rect picture = area;
+        if (!content.text.empty()) {
+            picture.width = std::min(area.height, area.width);
+            area.x += picture.width + style.padding;
+            area.width = std::max(0.f, area.width - picture.width - style.padding);
+        }
+        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image,
+                           Rect(0, 0, 1, 1), Dimmed(kWhite, enabled));
+    }
+    if (!content.text.empty())
+        surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
+}
+
+void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
+                 bool interactive) {
+    const Scope& s = scopes_.back();
+    bool visible = screen.Overlaps(s.clip) && screen.width > 0 && screen.height > 0;
+    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(),
+                    screen, interactive && enabled, visible);
+}
+
+void Gui::OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip) {
+    if (!tip.empty() && Hovered(screen)) {
+        tooltipNow_.assign(tip);
+        tooltipNowSet_ = true;
+        tooltipNowOwner_ = id;
+    } else if (!tooltipNowSet_ && id == tooltipOwner_) {
+        // The control that showed the tooltip last frame is no longer under the pointer.
+        tooltipNow_.clear();
+        tooltipNowSet_ = true;
+        tooltipNowOwner_ = 0;
+    }
+}
+
+Gui::WindowState& Gui::FindWindow(int id) {
+    for (WindowState& w : windows_)
+        if (w.id == id) return w;
+    windows_.push_back(WindowState{id, Rect(), ++zCounter_, static_cast<int>(windows_.size()), 0});
+    return windows_.back();
+}
+
+// --- controls ----------------------------------------------------------------------------
+
+void Gui::Label(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
+    const GuiStyle& st = style ? *style : currentSkin().label;
+    const Rect screen = ToScreen(rect);
+    UseScopeLayer();
+    DrawFrame(screen, st, false, false);
+    DrawContent(rect, content, st);
+    OfferTooltip(ControlId(GuiKind::Label, rect), screen, content.tooltip);
+    Record(GuiKind::Label, content.text, content.image, screen, false);
+}
+
+void Gui::Box(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
+    const GuiStyle& st = style ? *style : currentSkin().box;
+    const Rect screen = ToScreen(rect);
+    UseScopeLayer();
+    DrawFrame(screen, st, false, false);
+    DrawContent(rect, content, st);
+    OfferTooltip(ControlId(GuiKind::Box, rect), screen, content.tooltip);
+    Record(GuiKind::Box, content.text, content.image, screen, false);
+}
+
+bool Gui::Button(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
+    return ButtonBehaviour(rect, content, style, false);
+}
+
+bool Gui::RepeatButton(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
+    return ButtonBehaviour(rect, content, style, true);
+}
+
+bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
+                          bool repeat) {
+    const GuiStyle& st = style ? *style : currentSkin().button;
+    const Rect screen = ToScreen(rect);
+    const std::uint64_t id = ControlId(GuiKind::Button, rect);
+    const bool hover = Hovered(screen);
+    if (enabled && hover && pointer_.pressed && activeId_ == 0) activeId_ = id;
+    const bool mine = activeId_ == id;
+    const bool held = mine && pointer_.down;
+    bool result = false;
+    if (enabled && mine && hover) result = repeat ? held : pointer_.released;
+
+    UseScopeLayer();
+    DrawFrame(screen, st, hover && enabled, held);
+    DrawContent(rect, content, st);
+    OfferTooltip(id, screen, content.tooltip);
+    Record(GuiKind::Button, content.text, content.image, screen, true);
+    return result;
+}
+
+std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLength,
+                           const GuiStyle* style) {
+    const GuiStyle& st = style ? *style : currentSkin().textField;
+    const Rect screen = ToScreen(rect);
+    const std::uint64_t id = ControlId(GuiKind::TextField, rect);
+    const bool hover = Hovered(screen);
+    if (enabled && hover && pointer_.pressed && activeId_ == 0) {
+        activeId_ = id;
+        keyboardId_ = id;
+        keyboardClaimed_ = true;
+    }
+    std::string result(text);
+    const bool focused = keyboardId_ == id && enabled;
+    if (focused) {
+        ApplyTyping(result, pointer_.typed, pointer_.backspaces,
+                    maxLength < 0 ? std::numeric_limits<size_t>::max() : size_t(maxLength));
+    }
+
+    UseScopeLayer();
+    DrawFrame(screen, st, hover && enabled, focused);
+    surface_.PushClip(screen);
+    const Scope& s = scopes_.back();
+    Rect area =
+        Rect(rect.x + s.origin.x, rect.y + s.origin.y, rect.width, rect.height).Inset(st.padding);
+    GuiStyle line = st;
+    line.wordWrap = false;
+    glm::vec2 end = surface_.DrawText(area, result, line, matrix, Dimmed(st.textColor, enabled));
+    if (focused)  // the caret, after the last character
+        surface_.FillRect(matrix.Apply(Rect(end.x + 1, end.y, 1.5f, st.fontSize)), st.textColor);
+    surface_.PopClip();
+    Record(GuiKind::TextField, result, nullptr, screen, true);
+    return result;
+}
+
+void Gui::DrawTexture(const Rect& rect, const GuiTexture* texture, glm::vec4 tint) {
+    if (!texture) return;
+    const Rect screen = ToScreen(rect);
+    UseScopeLayer();
+    surface_.DrawImage(screen, *texture, Rect(0, 0, 1, 1), Dimmed(tint, enabled));
+    Record(GuiKind::Texture, {}, texture, screen, false);
+}
+
+void Gui::DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv) {
+    if (!texture) return;
+    const Rect screen = ToScreen(rect);
+    UseScopeLayer();
+    surface_.DrawImage(screen, *texture, uv, Dimmed(kWhite, enabled));
+    Record(GuiKind::Texture, {}, texture, screen, false);
+}
+
+Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents,
+                 std::string_view title, const GuiStyle* style) {
+    const GuiStyle& st = style ? *style : currentSkin().window;
+    Rect r = rect;
+    if (dragWindow_ == id) {
+        glm::vec2 corner = matrix.Inverse(pointer_.position) - dragGrab_;
+        r.x = corner.x;
+        r.y = corner.y;
+    }
+    const Rect screen = matrix.Apply(r);
+    WindowState& w = FindWindow(id);
+    w.screenRect = screen;
+    w.frame = frame_;
+
+    scopes_.push_back(Scope{id, r.position(), r.size(), screen.Intersection(scopes_.front().clip),
+                            kLayer + 1 + w.rank});
+    UseScopeLayer();
+    surface_.PushClip(screen);
+    DrawFrame(screen, st, false, false);
+    surface_.DrawText(r.Inset(st.padding), title, st, matrix, Dimmed(st.textColor, enabled));
+    Record(GuiKind::Window, title, nullptr, screen, false);
+    contents(id);
+    UseScopeLayer();
+    surface_.PopClip();
+    scopes_.pop_back();
+    return r;
+}
+
+void Gui::DragWindow(const Rect& area) {
+    const Scope& s = scopes_.back();
+    if (s.windowId == kNoWindow) return;  // only a window can be dragged
+    const Rect screen = ToScreen(area);
+    if (pointer_.pressed && activeId_ == 0 && Hovered(screen)) {
+        activeId_ = Mix(ControlId(GuiKind::Window, area), 0xD7A6);
+        dragWindow_ = s.windowId;
+        dragGrab_ = matrix.Inverse(pointer_.position) - s.origin;
+    }
+}
+
+void Gui::DragWindow() {
+    const glm::vec2 size = scopes_.back().size;
+    DragWindow(Rect(0, 0, size.x, size.y));
+}
+
+}  // namespace engine

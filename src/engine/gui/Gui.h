@@ -1,0 +1,180 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/gui/GuiRecord.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/GuiSurface.h"
+#include "engine/gui/GuiTypes.h"
+#include "engine/gui/Rect.h"
+
+namespace engine {
+
+/// The pointer as the GUI sees it in the current frame: where it is, whether it is held, and
+/// whether it went down or up since the last frame.
+struct GuiPointerState {
+    glm::vec2 position{-1, -1};  ///< screen pixels, origin top-left
+    bool down = false;
+    bool pressed = false;   ///< went down since the last frame
+    bool released = false;  ///< went up since the last frame
+    std::string typed;
+    int backspaces = 0;
+};
+
+/// The immediate-mode GUI: components call it from their GUI pass to draw and query controls.
+///
+/// Each frame, `BeginFrame` takes the screen size and the pointer; the canvases and then the
+/// components' GUI passes draw; `EndFrame` finishes the frame (for drawing to GL and for
+/// `record()`). Rectangles are in the coordinates of `matrix` (virtual pixels; inside a window,
+/// relative to the window's corner).
+///
+/// Semantics, as users of such GUIs expect:
+/// - A button is pressed by pointer-down on it and fires (returns true) in the frame the
+///   pointer goes up while still over it. A repeat button returns true in every frame it is
+///   held with the pointer over it, the first one included.
+/// - Windows are drawn above everything else that this GUI draws, in the order they were last
+///   clicked (a click brings a window to the front). The pointer reaches only the controls of
+///   the topmost window under it, or the controls outside windows when no window is under it.
+/// - `DragWindow` inside a window's function makes an area the drag handle; a control drawn
+///   before it in the function takes the press first. The dragged rectangle is returned by
+///   `Window` from the next frame on, until the pointer goes up.
+/// - A text field takes the keyboard when pressed and loses it on a press elsewhere.
+/// - `tooltip()` is the tooltip of the control under the pointer: from this frame once that
+///   control (or the one that had it last frame) has been drawn, from the last frame before
+///   (so a box drawn before the buttons still shows it, one frame late).
+/// - Interactive controls are told apart by window, kind and rectangle: two controls of the
+///   same kind on the same rectangle of a window act as one.
+/// - `ResetDrawState` runs before each component's GUI pass, so `matrix`, `skin` and `enabled`
+///   set by one component never leak into the next.
+class Gui {
+  public:
+    /// See GuiSurface for the font lookup.
+    explicit Gui(const std::string& fontFile = {});
+
+    // --- frame, driven by the engine -----------------------------------------------------
+    void BeginFrame(glm::vec2 screenSize, const GuiInput& input);
+    void EndFrame();
+    void ResetDrawState();
+
+    // --- state the GUI code sets ---------------------------------------------------------
+    GuiMatrix matrix;
+    const GuiSkin* skin = nullptr;  ///< nullptr: the default skin
+    bool enabled = true;            ///< false: controls are drawn dimmed and do not react
+
+    float screenWidth() const { return surface_.screenSize().x; }
+    float screenHeight() const { return surface_.screenSize().y; }
+    /// Sets `matrix` to stretch a layout made for `nativeSize` over the whole screen.
+    void ScaleToScreen(glm::vec2 nativeSize = {640, 480});
+
+    // --- controls ------------------------------------------------------------------------
+    // A style argument of nullptr means the skin's style for that kind of control.
+    void Label(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
+    void Box(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
+    bool Button(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
+    bool RepeatButton(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
+    /// Returns the text after this frame's typing; `maxLength` < 0 means no limit.
+    std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1,
+                          const GuiStyle* style = nullptr);
+    /// Stretches the whole picture over `rect` (a narrower rect makes a gauge).
+    /// A null texture draws nothing.
+    void DrawTexture(const Rect& rect, const GuiTexture* texture, glm::vec4 tint = {1, 1, 1, 1});
+    /// Stretches the part `uv` (0..1, v down) of the picture over `rect`.
+    void DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv);
+    /// Draws a window with `id` and `title` at `rect`, calls `contents(id)` to fill it, and
+    /// returns its rectangle, moved when the player drags it.
+    Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents,
+                std::string_view title, const GuiStyle* style = nullptr);
+    /// Inside a window's function: `area` (window coordinates) becomes a drag handle.
+    void DragWindow(const Rect& area);
+    /// Inside a window's function: the whole window is the drag handle.
+    void DragWindow();
+
+    std::string_view tooltip() const;
+
+    // --- for the canvases, tests and scripts ---------------------------------------------
+    const GuiPointerState& pointer() const { return pointer_; }
+    /// What the last finished frame drew.
+    const GuiRecord& record() const { return records_[1 - building_]; }
+    /// What the current frame has drawn so far (the canvases add to it).
+    GuiRecord& recording() { return records_[building_]; }
+    GuiSurface& surface() { return surface_; }
+
+    /// Presses and releases the pointer at `screenPos` over the next two frames, in place of
+    /// the real pointer (typing still comes through).
+    void InjectClick(glm::vec2 screenPos);
+    /// InjectClick at the centre of the control the last frame drew with `text`; returns that
+    /// control, or nullptr (and injects nothing) when no visible control shows the text.
+    const GuiRecordEntry* ClickByText(std::string_view text);
+
+    /// Layer of the drawing surface below which the canvases draw.
+    static constexpr int kLayer = 1 << 20;
+
+  private:
+    static constexpr int kNoWindow = -1;
+    struct Scope {
+        int windowId = kNoWindow;
+        glm::vec2 origin{0, 0};  // window corner in virtual pixels
+        glm::vec2 size{0, 0};    // window size in virtual pixels
+        Rect clip;               // screen pixels
+        int layer = kLayer;
+    };
+    struct WindowState {
+        int id = 0;
+        Rect screenRect;
+        unsigned z = 0;      // bring-to-front counter
+        int rank = 0;        // drawing order among windows
+        unsigned frame = 0;  // last frame drawn
+    };
+
+    const GuiSkin& currentSkin() const;
+    Rect ToScreen(const Rect& local) const;
+    bool Hovered(const Rect& screenRect) const;
+    std::uint64_t ControlId(GuiKind kind, const Rect& local) const;
+    void UseScopeLayer();
+    void DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held);
+    void DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style);
+    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
+                bool interactive);
+    void OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip);
+    bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
+                         bool repeat);
+    WindowState& FindWindow(int id);
+    void UpdateWindowOrder();
+
+    GuiSurface surface_;
+    GuiRecord records_[2];
+    int building_ = 0;
+    unsigned frame_ = 0;
+
+    GuiPointerState pointer_;
+    struct InjectedPointer {
+        glm::vec2 position;
+        bool down;
+    };
+    std::deque<InjectedPointer> injected_;
+
+    std::vector<Scope> scopes_;
+    std::vector<WindowState> windows_;
+    unsigned zCounter_ = 0;
+    int hoverWindow_ = kNoWindow;
+
+    std::uint64_t activeId_ = 0;  // the control that took the current press
+    int dragWindow_ = kNoWindow;
+    glm::vec2 dragGrab_{0, 0};  // pointer minus window corner, virtual pixels
+    std::uint64_t keyboardId_ = 0;
+    bool keyboardClaimed_ = false;
+
+    std::string tooltipNow_, tooltipLast_;
+    bool tooltipNowSet_ = false;
+    std::uint64_t tooltipNowOwner_ = 0, tooltipOwner_ = 0;  // controls that set them
+};
+
+}  // namespace engine
