@@ -448,6 +448,15 @@ TEST_F(OffscreenRendering, BatchesObjectsThatShareMeshTextureAndShader) {
     EXPECT_EQ(renderer().stats().drawCalls, 2);
 }
 
+TEST_F(OffscreenRendering, DrawsRoundShapesWithFewerFacetsWhenSmallOnScreen) {
+    const MeshHandle sphere = renderer().primitive(PrimitiveType::Sphere);
+    renderer().Submit(sphere, red_, glm::scale(glm::mat4(1.0f), glm::vec3(4.0f)));  // fills view
+    renderer().Submit(sphere, red_, glm::translate(glm::mat4(1.0f), {0, 0, 60}));   // a few pixels
+    const Image frame = Render();
+    EXPECT_EQ(renderer().stats().drawCalls, 2);  // same key, two detail levels
+    ExpectColor(PixelAt(frame, 0.5f, 0.5f), {255, 0, 0, 255});
+}
+
 TEST_F(OffscreenRendering, OverlayPassesDrawAfterTheCamerasUntilRemoved) {
     SubmitBox(red_, {0, 0, 0});
     int calls = 0;

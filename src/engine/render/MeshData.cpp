@@ -1,5 +1,6 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -11,12 +12,10 @@ namespace engine {
 
 namespace {
 
-// Enough facets to read as round at play distance while keeping 2,000 objects cheap to draw.
-constexpr int kSlices = 24;
-constexpr int kStacks = 16;
-
 class MeshBuilder {
   public:
+    explicit MeshBuilder(int slices) : slices_(std::max(slices, 3)) {}
+
     std::uint32_t AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
         mesh_.positions.push_back(position);
         mesh_.normals.push_back(normal);
@@ -48,18 +47,18 @@ class MeshBuilder {
     void AddRevolution(const std::vector<Ring>& rings) {
         const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
         for (const Ring& ring : rings) {
-            for (int j = 0; j <= kSlices; ++j) {
-                const float phi = glm::two_pi<float>() * float(j) / kSlices;
+            for (int j = 0; j <= slices_; ++j) {
+                const float phi = glm::two_pi<float>() * float(j) / slices_;
                 const glm::vec3 radial{std::cos(phi), 0.0f, std::sin(phi)};
                 AddVertex(
                     radial * ring.radius + glm::vec3(0, ring.y, 0),
                     glm::normalize(radial * ring.normalRadial + glm::vec3(0, ring.normalY, 0)),
-                    {float(j) / kSlices, ring.v});
+                    {float(j) / slices_, ring.v});
             }
         }
-        const std::uint32_t stride = kSlices + 1;
+        const std::uint32_t stride = slices_ + 1;
         for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
-            for (std::uint32_t j = 0; j < kSlices; ++j) {
+            for (std::uint32_t j = 0; j < slices_; ++j) {
                 const std::uint32_t a = first + i * stride + j, b = a + stride, c = b + 1,
                                     d = a + 1;
                 AddTriangle(a, c, b);
@@ -71,12 +70,12 @@ class MeshBuilder {
     void AddCap(float y, float radius, bool facingUp) {
         const glm::vec3 normal{0, facingUp ? 1.0f : -1.0f, 0};
         const auto center = AddVertex({0, y, 0}, normal, {0.5f, 0.5f});
-        for (int j = 0; j <= kSlices; ++j) {
-            const float phi = glm::two_pi<float>() * float(j) / kSlices;
+        for (int j = 0; j <= slices_; ++j) {
+            const float phi = glm::two_pi<float>() * float(j) / slices_;
             const glm::vec2 dir{std::cos(phi), std::sin(phi)};
             AddVertex({dir.x * radius, y, dir.y * radius}, normal, dir * 0.5f + 0.5f);
         }
-        for (std::uint32_t j = 0; j < kSlices; ++j) {
+        for (std::uint32_t j = 0; j < slices_; ++j) {
             const std::uint32_t a = center + 1 + j, b = a + 1;
             if (facingUp) {
                 AddTriangle(center, b, a);
@@ -89,29 +88,32 @@ class MeshBuilder {
     MeshData Take() { return std::move(mesh_); }
 
   private:
+    const int slices_;
     MeshData mesh_;
 };
 
 // Rings of a sphere of `radius` whose upper half is raised by `halfGap` and lower half lowered
 // by it: a sphere for 0, a capsule otherwise (the equator ring is doubled to open the gap).
-std::vector<MeshBuilder::Ring> SphereRings(float radius, float halfGap) {
+std::vector<MeshBuilder::Ring> SphereRings(float radius, float halfGap, int segments) {
+    // An even number of stacks so the equator is a ring; about a third as many as slices.
+    const int stacks = std::max(2, 2 * int(std::lround(segments / 3.0)));
     std::vector<MeshBuilder::Ring> rings;
     const float totalHeight = 2 * (radius + halfGap);
     auto addRing = [&](int stack, float offset) {
-        const float theta = glm::pi<float>() * float(stack) / kStacks;
+        const float theta = glm::pi<float>() * float(stack) / stacks;
         const float y = std::cos(theta) * radius + offset;
         rings.push_back({y, std::sin(theta) * radius, std::cos(theta), std::sin(theta),
                          (y + radius + halfGap) / totalHeight});
     };
-    for (int i = 0; i <= kStacks / 2; ++i) addRing(i, halfGap);
+    for (int i = 0; i <= stacks / 2; ++i) addRing(i, halfGap);
     if (halfGap == 0.0f) rings.pop_back();
-    for (int i = kStacks / 2; i <= kStacks; ++i) addRing(i, -halfGap);
+    for (int i = stacks / 2; i <= stacks; ++i) addRing(i, -halfGap);
     // Poles: a ring of zero radius yields a degenerate fan, which is harmless and keeps seams.
     return rings;
 }
 
 MeshData Box() {
-    MeshBuilder b;
+    MeshBuilder b(4);
     const glm::vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
     for (glm::vec3 n : {x, -x, z, -z}) b.AddQuad(n * 0.5f, n, y, {1, 1});
     b.AddQuad(y * 0.5f, y, z, {1, 1});
@@ -119,8 +121,8 @@ MeshData Box() {
     return b.Take();
 }
 
-MeshData Cylinder() {
-    MeshBuilder b;
+MeshData Cylinder(int segments) {
+    MeshBuilder b(segments);
     b.AddRevolution({{1.0f, 0.5f, 0.0f, 1.0f, 1.0f}, {-1.0f, 0.5f, 0.0f, 1.0f, 0.0f}});
     b.AddCap(1.0f, 0.5f, true);
     b.AddCap(-1.0f, 0.5f, false);
@@ -128,7 +130,7 @@ MeshData Cylinder() {
 }
 
 MeshData Plane() {
-    MeshBuilder b;
+    MeshBuilder b(4);
     b.AddQuad({0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {10, 10});
     return b.Take();
 }
@@ -198,22 +200,22 @@ Bounds MeshData::ComputeBounds() const {
     return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-MeshData MeshData::Primitive(PrimitiveType type) {
+MeshData MeshData::Primitive(PrimitiveType type, int segments) {
     switch (type) {
         case PrimitiveType::Box:
             return Box();
         case PrimitiveType::Sphere: {
-            MeshBuilder b;
-            b.AddRevolution(SphereRings(0.5f, 0.0f));
+            MeshBuilder b(segments);
+            b.AddRevolution(SphereRings(0.5f, 0.0f, segments));
             return b.Take();
         }
         case PrimitiveType::Capsule: {
-            MeshBuilder b;
-            b.AddRevolution(SphereRings(0.5f, 0.5f));
+            MeshBuilder b(segments);
+            b.AddRevolution(SphereRings(0.5f, 0.5f, segments));
             return b.Take();
         }
         case PrimitiveType::Cylinder:
-            return Cylinder();
+            return Cylinder(segments);
         case PrimitiveType::Plane:
             return Plane();
     }

@@ -36,8 +36,12 @@ struct MeshData {
     /// Box enclosing all positions (empty box at the origin for an empty mesh).
     Bounds ComputeBounds() const;
 
-    /// Builds one of the built-in shapes.
-    static MeshData Primitive(PrimitiveType type);
+    /// Facets around the round shapes at full detail.
+    static constexpr int kDefaultSegments = 24;
+
+    /// Builds one of the built-in shapes; round ones get `segments` facets around their axis
+    /// (at least 3; a third as many rings from pole to pole). Box and plane ignore it.
+    static MeshData Primitive(PrimitiveType type, int segments = kDefaultSegments);
 };
 
 /// Result of reading a mesh file: the mesh, or a message naming the file and the JSON path.

@@ -115,11 +115,18 @@ struct Vertex {
     glm::vec2 uv;
 };
 
+// Levels of detail: full, medium, coarse. A level is chosen by the object's projected diameter.
+constexpr int kDetailLevels = 3;
+constexpr std::array<int, kDetailLevels> kDetailSegments{MeshData::kDefaultSegments, 12, 8};
+constexpr std::array<float, kDetailLevels - 1> kDetailMinPixels{120.0f, 40.0f};
+
 struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
     Bounds bounds;
     float boundingRadius = 0.0f;
+    /// Mesh index drawn at each detail level; all the same for meshes without coarser versions.
+    std::array<std::uint32_t, kDetailLevels> detail{};
 };
 
 struct GpuTexture {
@@ -270,8 +277,10 @@ struct Renderer::Impl {
     std::vector<InstanceData> staging;
     struct Batch {
         std::uint64_t key;
+        std::uint32_t mesh;  // index into meshes, the key's mesh at the chosen detail
         std::uint32_t first, count;
     };
+    std::array<std::vector<InstanceData>, kDetailLevels> detailStaging;
     std::vector<Batch> batches;
 
     std::vector<std::pair<std::uint32_t, OverlayPass>> overlays;
@@ -297,18 +306,50 @@ struct Renderer::Impl {
     }
 
     // Fills `staging` and `batches` with what `camera` sees, in draw order.
-    void CollectVisible(const glm::mat4& viewProjection, std::uint32_t cullingMask) {
+    // Fills `staging` and `batches` with what `camera` sees, in draw order, each run of equal
+    // keys split by detail level.
+    void CollectVisible(const CameraView& camera, const glm::mat4& viewProjection,
+                        int viewportHeight) {
         const auto planes = FrustumPlanes(viewProjection);
+        // Projected diameter in pixels = radius * pixelScale / distance (perspective) or
+        // radius * pixelScale (orthographic).
+        const float pixelScale =
+            camera.orthographic
+                ? viewportHeight / std::max(camera.orthographicSize, 1e-6f)
+                : viewportHeight / std::tan(glm::radians(std::max(camera.fieldOfView, 1e-3f)) / 2);
         staging.clear();
         batches.clear();
-        for (const auto& [key, index] : order) {
-            const DrawItem& item = items[index];
-            if (!(item.layerBit & cullingMask) || !SphereVisible(planes, item.sphere)) continue;
-            if (batches.empty() || batches.back().key != key) {
-                batches.push_back({key, std::uint32_t(staging.size()), 0});
+        for (std::size_t runStart = 0; runStart < order.size();) {
+            const std::uint64_t key = order[runStart].first;
+            const GpuMesh& mesh = meshes[KeyMesh(key) - 1];
+            const bool hasDetail = mesh.detail[0] != mesh.detail[kDetailLevels - 1];
+            std::size_t runEnd = runStart;
+            for (; runEnd < order.size() && order[runEnd].first == key; ++runEnd) {
+                const DrawItem& item = items[order[runEnd].second];
+                if (!(item.layerBit & camera.cullingMask) || !SphereVisible(planes, item.sphere)) {
+                    continue;
+                }
+                int level = 0;
+                if (hasDetail) {
+                    const float distance =
+                        camera.orthographic
+                            ? 1.0f
+                            : std::max(glm::distance(glm::vec3(item.sphere), camera.position),
+                                       camera.nearClip);
+                    const float pixels = item.sphere.w * pixelScale / distance;
+                    while (level < kDetailLevels - 1 && pixels < kDetailMinPixels[level]) ++level;
+                }
+                detailStaging[level].push_back(item.instance);
             }
-            ++batches.back().count;
-            staging.push_back(item.instance);
+            for (int level = 0; level < kDetailLevels; ++level) {
+                auto& instances = detailStaging[level];
+                if (instances.empty()) continue;
+                batches.push_back({key, mesh.detail[level], std::uint32_t(staging.size()),
+                                   std::uint32_t(instances.size())});
+                staging.insert(staging.end(), instances.begin(), instances.end());
+                instances.clear();
+            }
+            runStart = runEnd;
         }
     }
 
@@ -369,7 +410,7 @@ struct Renderer::Impl {
                 blending = transparent;
             }
             glBindTexture(GL_TEXTURE_2D, textures[KeyTexture(batch.key)].name);
-            const GpuMesh& mesh = meshes[KeyMesh(batch.key) - 1];
+            const GpuMesh& mesh = meshes[batch.mesh];
             glBindVertexArray(mesh.vao);
             const std::size_t base = std::size_t(batch.first) * sizeof(InstanceData);
             for (GLuint i = 0; i < kInstanceVec4Count; ++i) {
@@ -397,9 +438,17 @@ Renderer::Renderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     // Slot 0: untextured materials sample plain white, so one shader serves both.
     r.textures.push_back(UploadTexture(Image{1, 1, {255, 255, 255, 255}}, {false, true}));
 
-    for (auto type : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                      PrimitiveType::Cylinder, PrimitiveType::Plane}) {
+    for (auto type : {PrimitiveType::Box, PrimitiveType::Plane}) {
         r.primitives[std::size_t(type)] = CreateMesh(MeshData::Primitive(type));
+    }
+    // Round shapes lose facets when small on screen, which is most of a crowded field.
+    for (auto type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        std::array<std::uint32_t, kDetailLevels> levels{};
+        for (int level = 0; level < kDetailLevels; ++level) {
+            levels[level] = CreateMesh(MeshData::Primitive(type, kDetailSegments[level])).id - 1;
+        }
+        for (std::uint32_t index : levels) r.meshes[index].detail = levels;
+        r.primitives[std::size_t(type)] = {levels[0] + 1};
     }
     BeginFrame();
 }
@@ -460,6 +509,7 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
     }
     glBindVertexArray(0);
+    mesh.detail.fill(std::uint32_t(r.meshes.size()));
     r.meshes.push_back(mesh);
     return {std::uint32_t(r.meshes.size())};
 }
@@ -540,7 +590,7 @@ void Renderer::RenderCamera(const CameraView& camera, const SceneLighting& light
 
     const glm::mat4 viewProjection = CameraViewProjection(camera, r.screen);
     r.SortDrawList();
-    r.CollectVisible(viewProjection, camera.cullingMask);
+    r.CollectVisible(camera, viewProjection, rect.height);
     r.stats.objectsDrawn += int(r.staging.size());
     if (!r.staging.empty()) {
         glEnable(GL_DEPTH_TEST);

@@ -43,6 +43,8 @@ struct RenderStats {
 /// volume and layer mask and draws every run of equal keys with one instanced draw call, the
 /// per-object matrix and material values travelling as instance data. So the cost of a scene
 /// grows with the number of distinct meshes and textures, not with the number of objects.
+/// The round built-in shapes are drawn with fewer facets when they cover few pixels. Transparent
+/// objects are drawn after opaque ones in batches, not sorted back to front.
 ///
 /// Throws std::runtime_error from the constructor if the built-in shaders do not compile on the
 /// context, which means the driver cannot render this game.
