@@ -32,7 +32,7 @@ void BM_RenderFrame2000MeshRenderers(benchmark::State& state) {
                                  PrimitiveType::Cylinder};
     struct Object {
         MeshHandle mesh;
-        Material material;
+        DrawMaterial material;
         glm::mat4 model;
     };
     std::vector<Object> objects;
@@ -47,7 +47,7 @@ void BM_RenderFrame2000MeshRenderers(benchmark::State& state) {
             glm::rotate(glm::translate(glm::mat4(1.0f), position), float(i), glm::vec3(0, 1, 0));
         objects.push_back(o);
     }
-    Material ground;
+    DrawMaterial ground;
     ground.color = {0.35f, 0.55f, 0.3f, 1.0f};
     const glm::mat4 groundModel =
         glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 40}), glm::vec3(10, 1, 10));
@@ -65,10 +65,10 @@ void BM_RenderFrame2000MeshRenderers(benchmark::State& state) {
 
     SceneLighting lighting;
     lighting.sun = {true, glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f)), {1, 0.95f, 0.9f, 1}, 1.0f};
-    lighting.settings.fog = true;
-    lighting.settings.fogMode = FogMode::Linear;
-    lighting.settings.fogStartDistance = 30.0f;
-    lighting.settings.fogEndDistance = 150.0f;
+    lighting.environment.fog = true;
+    lighting.environment.fogMode = FogMode::Linear;
+    lighting.environment.fogStartDistance = 30.0f;
+    lighting.environment.fogEndDistance = 150.0f;
 
     for (auto _ : state) {
         renderer.BeginFrame();

@@ -1,11 +1,18 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    (void)registry;  // each engine area adds its components here
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<MeshRenderer>();
+    registry.Register<RenderSettings>();
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 
 #include "engine/render/CameraView.h"
 #include "engine/render/Image.h"
-#include "engine/render/Material.h"
+#include "engine/render/DrawMaterial.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -112,26 +112,6 @@ TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error.find("cannot open"), std::string::npos);
-}
-
-// ---------------------------------------------------------------- materials
-
-TEST(MaterialParameters, ColorIsTheNamedColorParameter) {
-    Material m;
-    m.SetColor("_Color", {0, 0.4f, 0.7f, 0.6f});
-    EXPECT_EQ(m.color, glm::vec4(0, 0.4f, 0.7f, 0.6f));
-    m.color = {1, 0, 0, 1};
-    EXPECT_EQ(m.GetVector("_Color"), glm::vec4(1, 0, 0, 1));
-}
-
-TEST(MaterialParameters, KeepUnknownNamesAndReportMissingOnes) {
-    Material m;
-    EXPECT_FALSE(m.HasParameter("_WaveSpeed"));
-    m.SetFloat("_WaveSpeed", 2.5f);
-    EXPECT_EQ(m.GetFloat("_WaveSpeed"), 2.5f);
-    EXPECT_EQ(m.GetVector("_MainTex_ST"), glm::vec4(1, 1, 0, 0));
-    m.SetVector("_MainTex_ST", {2, 2, 0.5f, 0});
-    EXPECT_EQ(m.textureScaleOffset(), glm::vec4(2, 2, 0.5f, 0));
 }
 
 // ---------------------------------------------------------------- camera maths (no GL)
@@ -259,7 +239,7 @@ class OffscreenRendering : public ::testing::Test {
         return {p[0], p[1], p[2], p[3]};
     }
 
-    void SubmitBox(const Material& material, glm::vec3 position, float size = 2.0f, int layer = 0) {
+    void SubmitBox(const DrawMaterial& material, glm::vec3 position, float size = 2.0f, int layer = 0) {
         renderer().Submit(renderer().primitive(PrimitiveType::Box), material,
                           glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size)),
                           layer);
@@ -273,7 +253,7 @@ class OffscreenRendering : public ::testing::Test {
     static Window* window_;
     static Renderer* renderer_;
     CameraView camera_;
-    Material red_;
+    DrawMaterial red_;
 };
 
 Window* OffscreenRendering::window_ = nullptr;
@@ -305,11 +285,11 @@ TEST_F(OffscreenRendering, DrawsNothingBehindTheCamera) {
 }
 
 TEST_F(OffscreenRendering, LightsFacesTowardsTheSunAndLeavesOthersAmbient) {
-    Material white;
+    DrawMaterial white;
     white.color = {1, 1, 1, 1};
     SubmitBox(white, {0, 0, 0});
     SceneLighting lighting;
-    lighting.settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    lighting.environment.ambientLight = {0.2f, 0.2f, 0.2f, 1};
     lighting.sun = {true, {0, 0, 1}, {1, 0.5f, 0.5f, 1}, 0.5f};  // shines along +Z, onto our face
     ExpectColor(PixelAt(Render(lighting), 0.5f, 0.5f), {179, 115, 115, 255});
 
@@ -331,12 +311,12 @@ class FogModes : public OffscreenRendering, public ::testing::WithParamInterface
 TEST_P(FogModes, BlendTheSurfaceTowardsTheFogColour) {
     SubmitBox(red_, {0, 0, 0});
     SceneLighting lighting;
-    lighting.settings.fog = true;
-    lighting.settings.fogColor = {0, 1, 0, 1};
-    lighting.settings.fogMode = GetParam().mode;
-    lighting.settings.fogStartDistance = GetParam().start;
-    lighting.settings.fogEndDistance = GetParam().end;
-    lighting.settings.fogDensity = GetParam().density;
+    lighting.environment.fog = true;
+    lighting.environment.fogColor = {0, 1, 0, 1};
+    lighting.environment.fogMode = GetParam().mode;
+    lighting.environment.fogStartDistance = GetParam().start;
+    lighting.environment.fogEndDistance = GetParam().end;
+    lighting.environment.fogDensity = GetParam().density;
     const Image frame = Render(lighting);
     const float k = GetParam().keep;
     ExpectColor(PixelAt(frame, 0.5f, 0.5f),
@@ -358,15 +338,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OffscreenRendering, FogSwitchedOffLeavesTheSurfaceColour) {
     SubmitBox(red_, {0, 0, 0});
     SceneLighting lighting;
-    lighting.settings.fog = false;
-    lighting.settings.fogMode = FogMode::Linear;
-    lighting.settings.fogEndDistance = 1.0f;
+    lighting.environment.fog = false;
+    lighting.environment.fogMode = FogMode::Linear;
+    lighting.environment.fogEndDistance = 1.0f;
     ExpectColor(PixelAt(Render(lighting), 0.5f, 0.5f), {255, 0, 0, 255});
 }
 
 TEST_F(OffscreenRendering, SecondCameraDrawsIntoItsCornerOverTheMainView) {
     SubmitBox(red_, {0, 0, 0});
-    Material green;
+    DrawMaterial green;
     green.shader = ShaderKind::Unlit;
     green.color = {0, 1, 0, 1};
     SubmitBox(green, {0, 20, 0}, 2.0f);
@@ -404,7 +384,7 @@ TEST_F(OffscreenRendering, CameraSkipsLayersOutsideItsCullingMask) {
 }
 
 TEST_F(OffscreenRendering, NearerObjectsHideFartherOnes) {
-    Material green = red_;
+    DrawMaterial green = red_;
     green.color = {0, 1, 0, 1};
     SubmitBox(green, {0, 0, 0}, 1.0f);  // submitted first but nearer
     SubmitBox(red_, {0, 0, 3}, 3.0f);
@@ -414,7 +394,7 @@ TEST_F(OffscreenRendering, NearerObjectsHideFartherOnes) {
 TEST_F(OffscreenRendering, TexturesShowUprightAndUnmirrored) {
     // Top-left red, top-right green, bottom-left blue, bottom-right white.
     const Image picture{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
-    Material textured;
+    DrawMaterial textured;
     textured.shader = ShaderKind::Unlit;
     textured.texture = renderer().CreateTexture(picture, {false, false});
     EXPECT_EQ(renderer().textureSize(textured.texture), glm::ivec2(2, 2));
@@ -428,7 +408,7 @@ TEST_F(OffscreenRendering, TexturesShowUprightAndUnmirrored) {
 }
 
 TEST_F(OffscreenRendering, TransparentMaterialsBlendOverTheBackground) {
-    Material glass = red_;
+    DrawMaterial glass = red_;
     glass.color = {1, 0, 0, 0.5f};
     glass.transparent = true;
     SubmitBox(glass, {0, 0, 0});
@@ -437,7 +417,7 @@ TEST_F(OffscreenRendering, TransparentMaterialsBlendOverTheBackground) {
 
 TEST_F(OffscreenRendering, BatchesObjectsThatShareMeshTextureAndShader) {
     for (int i = 0; i < 100; ++i) {
-        Material m = red_;
+        DrawMaterial m = red_;
         m.color = {i / 100.0f, 0, 0, 1};  // colours differ: still one batch
         SubmitBox(m, {float(i % 10) - 5, float(i / 10) - 5, 20}, 0.5f);
     }

@@ -14,8 +14,8 @@ enum class FogMode : std::uint8_t {
     ExponentialSquared,  ///< f = exp(-(density * d)^2)
 };
 
-/// Scene-wide lighting and fog, the values a scene's render settings hold.
-struct RenderSettings {
+/// Scene-wide ambient light and fog.
+struct Environment {
     glm::vec4 ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
@@ -36,7 +36,7 @@ struct DirectionalLight {
 
 /// Everything a camera pass needs about light and fog.
 struct SceneLighting {
-    RenderSettings settings;
+    Environment environment;
     DirectionalLight sun;
 };
 

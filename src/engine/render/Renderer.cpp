@@ -367,7 +367,7 @@ struct Renderer::Impl {
 
     void SetCameraUniforms(const CameraView& camera, const glm::mat4& viewProjection,
                            const SceneLighting& lighting) {
-        const RenderSettings& s = lighting.settings;
+        const Environment& s = lighting.environment;
         const glm::vec3 toLight = lighting.sun.enabled && glm::length(lighting.sun.direction) > 0
                                       ? -glm::normalize(lighting.sun.direction)
                                       : glm::vec3(0, 1, 0);
@@ -549,7 +549,7 @@ void Renderer::BeginFrame() {
     r.stats = {};
 }
 
-void Renderer::Submit(MeshHandle mesh, const Material& material, const glm::mat4& model,
+void Renderer::Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model,
                       int layer) {
     Impl& r = *impl_;
     const GpuMesh* gpuMesh = r.FindMesh(mesh);
@@ -564,7 +564,7 @@ void Renderer::Submit(MeshHandle mesh, const Material& material, const glm::mat4
         {MakeKey(material.transparent, material.shader, texture, mesh.id),
          layer >= 0 && layer < 32 ? 1u << layer : 0u,
          glm::vec4(center, gpuMesh->boundingRadius * maxScale),
-         {model, material.color, material.textureScaleOffset(), material.emission()}});
+         {model, material.color, material.textureScaleOffset, material.emission}});
     r.orderValid = false;
     ++r.stats.objectsSubmitted;
 }

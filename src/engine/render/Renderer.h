@@ -10,21 +10,13 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/Material.h"
+#include "engine/render/DrawMaterial.h"
 #include "engine/render/MeshData.h"
-#include "engine/render/Texture.h"
+#include "engine/render/RenderHandles.h"
 
 namespace engine {
 
 class Window;
-
-/// A mesh uploaded to the renderer. The default value is no mesh (never drawn).
-struct MeshHandle {
-    std::uint32_t id = 0;
-
-    explicit operator bool() const { return id != 0; }
-    friend bool operator==(MeshHandle, MeshHandle) = default;
-};
 
 /// Counters of the last frame, summed over all camera passes.
 struct RenderStats {
@@ -77,7 +69,7 @@ class Renderer {
 
     /// Adds one object to this frame's draw list. `layer` (0..31) is matched against each
     /// camera's culling mask. Invalid meshes are ignored.
-    void Submit(MeshHandle mesh, const Material& material, const glm::mat4& model, int layer = 0);
+    void Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model, int layer = 0);
 
     /// Draws the draw list as seen by `camera` into its viewport rectangle.
     void RenderCamera(const CameraView& camera, const SceneLighting& lighting);
