@@ -445,7 +445,7 @@ bool LooksLikePath(std::string_view s) {
 
 LoadResult World::LoadTemplate(std::string_view nameOrPath, Prefab& out) {
     if (auto it = templates_.find(nameOrPath); it != templates_.end()) {
-        out = Prefab(it->second.get(), std::string(nameOrPath));
+        out = Prefab(it->second.get(), std::string(nameOrPath), true);
         return {};
     }
     const std::filesystem::path file = LooksLikePath(nameOrPath)
@@ -459,7 +459,7 @@ LoadResult World::LoadTemplate(std::string_view nameOrPath, Prefab& out) {
         templates_.erase(std::string(nameOrPath));
         return result;
     }
-    out = Prefab(loader.roots().front(), std::string(nameOrPath));
+    out = Prefab(loader.roots().front(), std::string(nameOrPath), true);
     return {};
 }
 
