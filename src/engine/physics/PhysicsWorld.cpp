@@ -89,6 +89,8 @@ constexpr float kRayLimit = 1.0e6f;
 constexpr float kSeparation = 1.0e-3f;
 constexpr float kGapTolerance = 1.0e-4f;
 constexpr int kSlideIterations = 4;
+// Slack of the query tree's boxes, so that small moves do not reinsert a leaf.
+constexpr float kTreeMargin = 0.05f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
@@ -119,7 +121,7 @@ struct Body {
     bool trigger = false;
     bool controller = false;
     int layer = 0;
-    std::uint64_t serial = 0;
+    std::uint32_t serial = 0;  // creation order, for stable query results
     CollisionShape shape;
     ControllerShape controllerShape;
     BodyPose pose;
@@ -129,7 +131,12 @@ struct Body {
     std::vector<BodyId> ignoring;
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
+    btDbvtNode* leaf = nullptr;  // in the world's query tree
 };
+
+bool Passes(const Body& body, LayerMask mask, bool skipTriggers) {
+    return (mask & (LayerMask{1} << body.layer)) && !(skipTriggers && body.trigger);
+}
 
 // One thing a controller's capsule can run into during a move.
 struct SweepTarget {
@@ -223,16 +230,20 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    // The queries' own tree of body boxes, whose leaves carry the body ids: walking it never
+    // touches Bullet's per-object memory, which is what a query spends its time on otherwise.
+    btDbvt tree;
+    mutable btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
-    std::uint64_t nextSerial = 0;
+    std::uint32_t nextSerial = 0;
     std::vector<std::pair<BodyId, BodyId>> touching;  // sorted, first < second
     std::vector<TriggerEvent> events;
 
     // Scratch space reused by every query so that they do not allocate once warm.
     mutable std::vector<BodyId> candidates;
-    mutable std::vector<std::pair<std::uint64_t, BodyId>> ordered;
+    mutable std::vector<std::uint64_t> ordered;  // serial << 32 | id
     std::vector<SweepTarget> targets;
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
 
@@ -355,6 +366,15 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(body.object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
         else
             world.addCollisionObject(body.object.get(), kSolidGroup, kTriggerGroup);
+        if (body.leaf) tree.remove(body.leaf);
+        body.leaf = tree.insert(VolumeOf(body), reinterpret_cast<void*>(std::uintptr_t{id}));
+    }
+
+    static btDbvtVolume VolumeOf(const Body& body) {
+        btVector3 lo;
+        btVector3 hi;
+        body.btShape->getAabb(body.object->getWorldTransform(), lo, hi);
+        return btDbvtVolume::FromMM(lo, hi);
     }
 
     void Moved(Body& body) {
@@ -366,20 +386,23 @@ struct PhysicsWorld::Impl {
         }
         body.object->setWorldTransform(ObjectTransform(body));
         world.updateSingleAabb(body.object.get());
+        btDbvtVolume volume = VolumeOf(body);
+        tree.update(body.leaf, volume, kTreeMargin);
     }
 
+    // Calls visit(id, box) for the bodies whose boxes in the query tree overlap [lo, hi].
     template <typename Visit>
     void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
-        struct Callback : btBroadphaseAabbCallback {
-            Visit* visit;
-            bool process(const btBroadphaseProxy* proxy) override {
-                (*visit)(static_cast<BodyId>(
-                    static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex()));
-                return true;
+        struct Collector final : btDbvt::ICollide {
+            std::remove_reference_t<Visit>* visit;
+            void Process(const btDbvtNode* leaf) override {
+                (*visit)(static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data)),
+                         leaf->volume);
             }
-        } callback;
-        callback.visit = &visit;
-        const_cast<btDbvtBroadphase&>(broadphase).aabbTest(ToBt(lo), ToBt(hi), callback);
+        } collector;
+        collector.visit = &visit;
+        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)),
+                                   nodeStack, collector);
     }
 
     // Calls visit(a, b, c) with the world corners of every triangle of a mesh body that may touch
@@ -502,7 +525,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](BodyId id) { candidates.push_back(id); });
+    ForEachInBox(lo, hi, [&](BodyId id, const btDbvtVolume&) { candidates.push_back(id); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
@@ -728,6 +751,7 @@ void PhysicsWorld::Remove(BodyId id) {
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
     impl_->world.removeCollisionObject(body.object.get());
+    impl_->tree.remove(body.leaf);
     body = Body{};
     impl_->freeIds.push_back(id);
 }
@@ -833,44 +857,43 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const float length = std::min(maxDistance, kRayLimit);
     mask &= ~(LayerMask{1} << kIgnoreRaycastLayer);
 
-    struct Callback : btBroadphaseRayCallback {
+    struct Collector final : btDbvt::ICollide {
         const Impl* impl;
         glm::vec3 origin, dir;
         float nearest;
         LayerMask mask;
-        QueryTriggers triggers;
+        bool skipTriggers;
         std::optional<RaycastHit> best;
-        bool process(const btBroadphaseProxy* proxy) override {
-            const BodyId id = static_cast<BodyId>(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
+        void Process(const btDbvtNode* leaf) override {
+            const BodyId id = static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data));
             const Body& body = impl->bodies[id];
-            if (!(mask & (LayerMask{1} << body.layer))) return true;
-            if (body.trigger && triggers == QueryTriggers::Ignore) return true;
-            if (auto hit = impl->RayAgainst(body, origin, dir, nearest)) {
-                if (!best || hit->distance < best->distance ||
-                    (hit->distance == best->distance && body.serial < impl->bodies[best->body].serial)) {
-                    nearest = hit->distance;
-                    best = RaycastHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
-                }
-            }
-            return true;
+            if (!Passes(body, mask, skipTriggers)) return;
+            auto hit = impl->RayAgainst(body, origin, dir, nearest);
+            if (!hit) return;
+            // Equal distances go to the older body, so results do not depend on the tree.
+            if (best && hit->distance == best->distance &&
+                body.serial > impl->bodies[best->body].serial)
+                return;
+            nearest = hit->distance;
+            best = RaycastHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
         }
-    } callback;
-    callback.impl = impl_.get();
-    callback.origin = origin;
-    callback.dir = dir;
-    callback.nearest = length;
-    callback.mask = mask;
-    callback.triggers = triggers;
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * length);
+    } collector;
+    collector.impl = impl_.get();
+    collector.origin = origin;
+    collector.dir = dir;
+    collector.nearest = length;
+    collector.mask = mask;
+    collector.skipTriggers = triggers == QueryTriggers::Ignore;
+    btVector3 inverse;
+    unsigned signs[3];
     for (int i = 0; i < 3; ++i) {
-        callback.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-        callback.m_signs[i] = callback.m_rayDirectionInverse[i] < 0.0f;
+        inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        signs[i] = inverse[i] < 0.0f;
     }
-    callback.m_lambda_max = length;
-    const_cast<btDbvtBroadphase&>(impl_->broadphase).rayTest(from, to, callback);
-    return callback.best;
+    const btVector3 zero(0, 0, 0);
+    impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length),
+                                inverse, signs, length, zero, zero, impl_->nodeStack, collector);
+    return collector.best;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
@@ -884,18 +907,30 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
     if (!(radius >= 0.0f)) return;
     auto& ordered = impl_->ordered;
     ordered.clear();
-    impl_->ForEachInBox(centre - glm::vec3(radius), centre + glm::vec3(radius), [&](BodyId id) {
-        const Body& body = impl_->bodies[id];
-        if (!(mask & (LayerMask{1} << body.layer))) return;
-        if (body.trigger && triggers == QueryTriggers::Ignore) return;
-        if (impl_->Touches(body, centre, radius)) ordered.emplace_back(body.serial, id);
-    });
+    const bool skipTriggers = triggers == QueryTriggers::Ignore;
+    const float radius2 = radius * radius;
+    impl_->ForEachInBox(centre - glm::vec3(radius), centre + glm::vec3(radius),
+                        [&](BodyId id, const btDbvtVolume& box) {
+                            const Body& body = impl_->bodies[id];
+                            if (!Passes(body, mask, skipTriggers)) return;
+                            const glm::vec3 lo = ToGlm(box.Mins());
+                            const glm::vec3 hi = ToGlm(box.Maxs());
+                            const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
+                            if (glm::dot(near, near) > radius2) return;
+                            // A box inside the sphere holds a shape that must touch it.
+                            const glm::vec3 far =
+                                glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
+                            if (glm::dot(far, far) <= radius2 ||
+                                impl_->Touches(body, centre, radius))
+                                ordered.push_back(std::uint64_t{body.serial} << 32 | id);
+                        });
     std::sort(ordered.begin(), ordered.end());
-    for (const auto& entry : ordered) out.push_back(entry.second);
+    for (const std::uint64_t entry : ordered) out.push_back(static_cast<BodyId>(entry));
 }
 
 void PhysicsWorld::UpdateTriggers() {
     Impl& impl = *impl_;
+    impl.tree.optimizeIncremental(1 + impl.tree.m_leaves / 100);
     impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
     impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(),
                                               impl.world.getDispatchInfo(), &impl.dispatcher);
