@@ -5,7 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -399,6 +408,234 @@ TEST(Raycast, HitsRotatedBoxesCapsulesAndMeshes) {
 TEST(CollisionMeshInput, RejectsIndicesOutOfRange) {
     EXPECT_THROW(CollisionMesh({{0, 0, 0}}, {0, 0, 1}), std::invalid_argument);
     EXPECT_THROW(CollisionMesh({{0, 0, 0}}, {0, 0}), std::invalid_argument);
+}
+
+// The components in a running world -----------------------------------------------------------
+
+// Counts what physics tells the components of its object.
+class ContactLog : public Component {
+public:
+    int enters = 0;
+    int exits = 0;
+    std::vector<Collider*> entered;
+    std::vector<ControllerColliderHit> hits;
+
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        entered.push_back(&other);
+    }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+    static void Describe(TypeBuilder<ContactLog>&) {}
+};
+
+struct Scene {
+    World world;
+    Physics& physics = world.AddSubsystem<Physics>(world);
+
+    GameObject& Box(const char* name, vec3 position, vec3 size, bool trigger = false) {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetPosition(position);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.size = size;
+        box.isTrigger = trigger;
+        return o;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.Step(0.02f);
+    }
+};
+
+TEST(TriggerCallbacks, PassingThroughEntersAndExitsOnceOnBothObjects) {
+    Scene scene;
+    GameObject& volume = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto& volumeLog = volume.AddComponent<ContactLog>();
+    GameObject& ball = scene.world.CreateObject("Ball");
+    ball.AddComponent<SphereCollider>();
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    ball.transform().SetPosition({-4, 0, 0});
+    for (int i = 0; i < 80; ++i) {
+        ball.transform().Translate({0.1f, 0, 0}, Space::World);
+        scene.Frames(1);
+    }
+    EXPECT_EQ(volumeLog.enters, 1);
+    EXPECT_EQ(volumeLog.exits, 1);
+    EXPECT_EQ(ballLog.enters, 1);
+    EXPECT_EQ(ballLog.exits, 1);
+    ASSERT_EQ(volumeLog.entered.size(), 1u);
+    EXPECT_EQ(&volumeLog.entered[0]->gameObject(), &ball);
+}
+
+TEST(TriggerCallbacks, DeactivatingInsideExitsOnceAndReactivatingEntersAgain) {
+    Scene scene;
+    auto& log = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true).AddComponent<ContactLog>();
+    GameObject& ball = scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 1);
+    ball.SetActive(false);
+    EXPECT_EQ(log.exits, 1);  // at once, not at the next step
+    scene.Frames(3);
+    EXPECT_EQ(log.exits, 1);
+    ball.SetActive(true);
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 2);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(TriggerCallbacks, DestroyingInsideExitsOnce) {
+    Scene scene;
+    auto& log = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true).AddComponent<ContactLog>();
+    GameObject& ball = scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(2);
+    scene.world.Destroy(&ball);
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(TriggerCallbacks, DisablingTheTriggerColliderExitsOnce) {
+    Scene scene;
+    GameObject& volume = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto& log = volume.AddComponent<ContactLog>();
+    scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(2);
+    volume.GetComponent<BoxCollider>()->SetEnabled(false);
+    scene.Frames(2);
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(ColliderSync, FollowsMovesReparentingLayersAndFieldChanges) {
+    Scene scene;
+    GameObject& parent = scene.world.CreateObject("Parent");
+    GameObject& child = scene.Box("Child", {0, 0, 0}, {1, 1, 1});
+    child.transform().SetParent(&parent.transform());
+    parent.transform().SetPosition({0, 0, 5});
+    scene.Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &child);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+
+    parent.AddComponent<Rigidbody>().isKinematic = true;
+    EXPECT_EQ(hit.rigidbody(), parent.GetComponent<Rigidbody>());
+
+    child.GetComponent<BoxCollider>()->size = {1, 1, 3};
+    scene.Frames(1);
+    ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+
+    child.SetLayer(kIgnoreRaycastLayer);
+    scene.Frames(1);
+    EXPECT_FALSE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 5}, 0.1f).size(), 1u);
+
+    child.transform().SetParent(nullptr);
+    parent.transform().SetPosition({0, 0, 50});
+    child.SetLayer(0);
+    scene.Frames(1);
+    ASSERT_TRUE(scene.physics.Linecast({0, 0, 0}, {0, 0, 10}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &child);
+}
+
+TEST(ColliderSync, OverlapSphereNamesCollidersInTheOrderTheyEntered) {
+    Scene scene;
+    GameObject& a = scene.Box("A", {1, 0, 0}, {1, 1, 1});
+    GameObject& b = scene.world.CreateObject("B");
+    b.AddComponent<CapsuleCollider>();
+    GameObject& c = scene.Box("C", {0, 0, -1}, {1, 1, 1}, true);
+    scene.Box("Far", {9, 0, 0}, {1, 1, 1});
+    const auto found = scene.physics.OverlapSphere({0, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(&found[0]->gameObject(), &a);
+    EXPECT_EQ(&found[1]->gameObject(), &b);
+    EXPECT_EQ(&found[2]->gameObject(), &c);
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, 1.0f, kAllLayers, QueryTriggers::Ignore).size(), 2u);
+}
+
+struct Walker {
+    Scene scene;
+    GameObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject& body = scene.world.CreateObject("Walker");
+    CharacterController& controller = body.AddComponent<CharacterController>();
+    ContactLog& log = body.AddComponent<ContactLog>();
+    ContactLog& otherLog = body.AddComponent<ContactLog>();
+
+    Walker() {
+        controller.center = {0, 1, 0};
+        body.transform().SetPosition({0, 0.5f, 0});
+    }
+};
+
+TEST(CharacterControllerComponent, ReportsEveryContactToEveryComponentOfItsObject) {
+    Walker w;
+    w.scene.Frames(1);
+    const CollisionFlags flags = w.controller.Move({0, -1, 0});
+    EXPECT_EQ(flags, kCollisionBelow);
+    EXPECT_TRUE(w.controller.isGrounded());
+    ASSERT_EQ(w.log.hits.size(), 1u);
+    EXPECT_EQ(w.otherLog.hits.size(), 1u);
+    const ControllerColliderHit& hit = w.log.hits[0];
+    EXPECT_EQ(hit.collider, w.floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.controller, &w.controller);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(w.body.transform().position().y, 0.08f, 0.005f);
+}
+
+TEST(CharacterControllerComponent, SimpleMoveFallsUnderGravityAndWalks) {
+    Walker w;
+    w.body.transform().SetPosition({0, 3, 0});
+    int airborne = 0;
+    for (int i = 0; i < 120; ++i) {
+        w.scene.Frames(1);
+        airborne += w.controller.SimpleMove({1, 5, 0}) ? 0 : 1;
+    }
+    EXPECT_TRUE(w.controller.isGrounded());
+    EXPECT_GT(airborne, 20);  // about 0.78 s of fall from 3 units at 9.81
+    EXPECT_LT(airborne, 50);
+    EXPECT_NEAR(w.controller.velocity().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.controller.velocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(w.body.transform().position().x, 120 * 0.02f, 1e-3f);
+}
+
+TEST(CharacterControllerComponent, IgnoresItsOwnObjectsCollidersAndIgnoredOnes) {
+    Walker w;
+    w.body.AddComponent<CapsuleCollider>().radius = 0.6f;  // overlaps the controller's capsule
+    GameObject& wall = w.scene.Box("Wall", {1.5f, 1, 0}, {0.2f, 2, 10});
+    w.scene.Frames(1);
+    w.controller.Move({0, -1, 0});
+    w.controller.Move({0.5f, 0, 0});
+    EXPECT_NEAR(w.body.transform().position().x, 0.5f, 1e-4f);
+
+    auto& wallCollider = *wall.GetComponent<BoxCollider>();
+    w.scene.physics.IgnoreCollision(w.controller, wallCollider);
+    EXPECT_TRUE(w.scene.physics.GetIgnoreCollision(wallCollider, w.controller));
+    w.controller.Move({2, 0, 0});
+    EXPECT_NEAR(w.body.transform().position().x, 2.5f, 1e-4f);
+
+    wall.SetActive(false);
+    wall.SetActive(true);  // leaving the world forgets the ignore setting
+    EXPECT_FALSE(w.scene.physics.GetIgnoreCollision(wallCollider, w.controller));
+}
+
+TEST(CharacterControllerComponent, IsReachableByMessage) {
+    Walker w;
+    w.scene.Frames(1);
+    const MessageResult result = w.body.SendMessage("Move", vec3(0, -1, 0));
+    EXPECT_EQ(result.receivers, 1);
+    EXPECT_EQ(std::get<int>(result.result), int{kCollisionBelow});
+}
+
+TEST(PhysicsComponents, AreRegisteredByName) {
+    World world;
+    RegisterPhysicsComponents(world.registry());
+    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
+                             "Rigidbody", "CharacterController"})
+        EXPECT_NE(world.registry().Find(name), nullptr) << name;
+    const RecordDesc& controller = world.registry().Find("CharacterController")->record();
+    for (const char* field : {"height", "radius", "center", "slopeLimit", "stepOffset", "skinWidth"})
+        EXPECT_NE(controller.FindField(field), nullptr) << field;
 }
 
 }  // namespace

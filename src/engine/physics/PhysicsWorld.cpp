@@ -707,8 +707,16 @@ PhysicsWorld::~PhysicsWorld() {
         if (body.alive) impl_->world.removeCollisionObject(body.object.get());
 }
 
+namespace {
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount)
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+}
+}  // namespace
+
 BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& pose,
                                  bool isTrigger, int layer) {
+    CheckLayer(layer);
     if (shape.type == CollisionShape::Type::Mesh && !shape.mesh)
         throw std::invalid_argument("mesh collider without a mesh");
     const BodyId id = impl_->Allocate();
@@ -724,6 +732,7 @@ BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& po
 
 BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose& pose,
                                    int layer) {
+    CheckLayer(layer);
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
     body.controller = true;
@@ -793,7 +802,10 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
     impl_->Build(id);
 }
 
-void PhysicsWorld::SetLayer(BodyId id, int layer) { impl_->Get(id).layer = layer; }
+void PhysicsWorld::SetLayer(BodyId id, int layer) {
+    CheckLayer(layer);
+    impl_->Get(id).layer = layer;
+}
 int PhysicsWorld::Layer(BodyId id) const { return impl_->Get(id).layer; }
 
 void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
@@ -848,7 +860,7 @@ CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement,
 
 CollisionFlags PhysicsWorld::LastFlags(BodyId id) const { return impl_->Get(id).lastFlags; }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
+std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
                                                 float maxDistance, LayerMask mask,
                                                 QueryTriggers triggers) const {
     const float dirLength = glm::length(direction);
@@ -863,7 +875,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         float nearest;
         LayerMask mask;
         bool skipTriggers;
-        std::optional<RaycastHit> best;
+        std::optional<BodyRayHit> best;
         void Process(const btDbvtNode* leaf) override {
             const BodyId id = static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data));
             const Body& body = impl->bodies[id];
@@ -875,7 +887,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
                 body.serial > impl->bodies[best->body].serial)
                 return;
             nearest = hit->distance;
-            best = RaycastHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
+            best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
         }
     } collector;
     collector.impl = impl_.get();
@@ -896,7 +908,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     return collector.best;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
+std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
                                                  QueryTriggers triggers) const {
     return Raycast(start, end - start, glm::length(end - start), mask, triggers);
 }

@@ -29,9 +29,11 @@
 //   descending Below. Controllers do not push out of bodies that move into them.
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -39,11 +41,15 @@
 
 namespace engine {
 
+class World;
+
 using BodyId = std::uint32_t;
 inline constexpr BodyId kNoBody = std::numeric_limits<BodyId>::max();
 
 using LayerMask = std::uint32_t;
 inline constexpr LayerMask kAllLayers = ~LayerMask{0};
+/// Layers are 0..31; adding or moving a body to another layer throws std::out_of_range.
+inline constexpr int kLayerCount = 32;
 /// The layer that ray and line casts never see (a knocked-down character is moved there).
 inline constexpr int kIgnoreRaycastLayer = 2;
 
@@ -71,6 +77,13 @@ public:
     const std::vector<glm::vec3>& vertices() const;
     const std::vector<std::uint32_t>& indices() const;
 
+    // As a content asset, a collision mesh reads the mesh files that renderers draw
+    // (content/meshes/<name>.json: "positions" and "triangles"; other keys are ignored).
+    static constexpr const char* kAssetFolder = "meshes";
+    static constexpr const char* kAssetExtension = ".json";
+    static std::shared_ptr<CollisionMesh> LoadAsset(const std::filesystem::path& file, World& world,
+                                                    std::string& error);
+
     struct Impl;
     const Impl& impl() const { return *impl_; }
 
@@ -93,6 +106,7 @@ struct CollisionShape {
     static CollisionShape Sphere(glm::vec3 center, float radius);
     static CollisionShape Capsule(glm::vec3 center, float radius, float height, int direction = 1);
     static CollisionShape Mesh(std::shared_ptr<const CollisionMesh> mesh);
+    bool operator==(const CollisionShape&) const = default;
 };
 
 /// World placement of a body's object.
@@ -110,6 +124,7 @@ struct ControllerShape {
     float slopeLimit = 45.0f;  ///< steepest walkable ground, degrees
     float stepOffset = 0.3f;   ///< highest step climbed without a jump
     float skinWidth = 0.08f;   ///< gap kept to solids
+    bool operator==(const ControllerShape&) const = default;
 };
 
 /// One contact of a controller during Move().
@@ -121,7 +136,7 @@ struct ControllerHit {
     float moveLength;         ///< distance travelled in this move before the contact
 };
 
-struct RaycastHit {
+struct BodyRayHit {
     BodyId body;
     glm::vec3 point;
     glm::vec3 normal;
@@ -167,11 +182,11 @@ public:
     CollisionFlags LastFlags(BodyId controller) const;
 
     /// Nearest hit along the ray within maxDistance; direction need not be unit length.
-    std::optional<RaycastHit> Raycast(
+    std::optional<BodyRayHit> Raycast(
         glm::vec3 origin, glm::vec3 direction,
         float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
         QueryTriggers triggers = QueryTriggers::Collide) const;
-    std::optional<RaycastHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kAllLayers,
+    std::optional<BodyRayHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     /// Replaces out with every body touching the sphere, in the order the bodies were added.
     void OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out,
