@@ -20,6 +20,11 @@ namespace engine {
 /// The bones are read (and their rest pose taken) on first use; pose changes are written in
 /// LateUpdate, after every Update and routine of the frame has had its say, in game time (a
 /// paused game holds its poses). See AnimationPlayer for fades, queues and layers.
+///
+/// Characters built from primitives animate well when every moving part is a pivot object at
+/// its joint (shoulder, hip, neck) with the visible primitive as a child below it. The demo
+/// clips move "Body" (bobbing, leaning), "Head", "ArmR" (carrying "Weapon"), "ArmL", "LegR" and
+/// "LegL", wherever in the model they hang.
 class Animation : public Component {
   public:
     /// The default clip, played at Start when `playAutomatically` is set.

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -71,13 +72,13 @@ AnimationState& AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> cl
 }
 
 AnimationState* AnimationPlayer::state(std::string_view name) {
-    for (auto& s : states_)
-        if (!s->queued_ && s->name_ == name) return s.get();
-    return nullptr;
+    return const_cast<AnimationState*>(std::as_const(*this).state(name));
 }
 
 const AnimationState* AnimationPlayer::state(std::string_view name) const {
-    return const_cast<AnimationPlayer*>(this)->state(name);
+    for (const auto& s : states_)
+        if (!s->queued_ && s->name_ == name) return s.get();
+    return nullptr;
 }
 
 template <typename Fn>

@@ -82,8 +82,11 @@ void PoseBlender::Evaluate(const Rig& rig, std::span<const ClipSample> samples) 
 
     order_.clear();
     for (const ClipSample& s : samples) order_.push_back(&s);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const ClipSample* a, const ClipSample* b) { return a->layer > b->layer; });
+    // Highest layer first; the pointers into `samples` keep equal layers in their given order
+    // (and, unlike stable_sort, the sort needs no buffer of its own).
+    std::sort(order_.begin(), order_.end(), [](const ClipSample* a, const ClipSample* b) {
+        return a->layer != b->layer ? a->layer > b->layer : a < b;
+    });
 
     auto forEachTarget = [](const ClipSample& s, auto fn) {
         for (const ClipBinding::Target& t : s.binding->targets())
