@@ -164,11 +164,8 @@ TEST(AnimationPlay, PlayStopsOnlyTheStatesOfItsLayerUnlessAskedToStopAll) {
 TEST(AnimationPlay, OnceClipStopsAndRewindsAtItsEndWhileClampForeverHolds) {
     AnimationPlayer player(Humanoid());
     player.AddClip(Hold("Swing", {"ArmR"}, -90, "Once", 0.5f));
-    player.AddClip(Hold("Die", {"Body"}, 80, "ClampForever", 0.5f));
+    player.AddClip(Hold("Die", {"Body"}, 80, "ClampForever", 0.5f)).layer = 1;
     player.Play("Swing");
-    player.Play("Die");  // same layer: stops Swing
-    player.Play("Swing", PlayMode::StopSameLayer);
-    player.state("Die")->layer = 1;
     player.Play("Die");
     StepFor(player, 0.49f);
     EXPECT_TRUE(player.IsPlaying("Swing"));
