@@ -26,7 +26,7 @@ namespace engine {
 /// clips move "Body" (bobbing, leaning), "Head", "ArmR" (carrying "Weapon"), "ArmL", "LegR" and
 /// "LegL", wherever in the model they hang.
 class Animation : public Component {
-  public:
+public:
     /// The default clip, played at Start when `playAutomatically` is set.
     Asset<AnimationClip> clip;
     /// Clips that get a state from the start (others are added when first played).
@@ -65,7 +65,7 @@ class Animation : public Component {
 
     static void Describe(TypeBuilder<Animation>& t);
 
-  private:
+private:
     AnimationRuntime<AnimationPlayer> runtime_;
     std::vector<std::string> missingClips_;  // names looked up in vain, not looked up again
     bool posed_ = false;                     // the last pose written came from playing states
