@@ -50,9 +50,9 @@ void WarnMissingBones(WarnOnce& warn, Log& log, const GameObject& model, const C
 /// bones it poses. Copies of the component (spawned from a template or a live scene object)
 /// start without a runtime, but keep the original's rest pose: a live original's parts may
 /// stand in an animated pose when it is copied, and the copy's clips must not build on that.
-template <class Animation>
+template <class Driver>
 struct AnimationRuntime {
-    std::unique_ptr<Animation> animation;
+    std::unique_ptr<Driver> animation;  ///< an AnimationPlayer or an AnimatorStateMachine
     ModelBones bones;
     WarnOnce warn;
     std::shared_ptr<const Rig> inheritedRest;
