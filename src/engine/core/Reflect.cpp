@@ -308,6 +308,15 @@ bool ListElementsFromJson(const Json& json, LoadContext& ctx, std::size_t& count
     return true;
 }
 
+std::string ShortNameFromSignature(std::string_view pretty) {
+    const auto start = pretty.find("R = ") + 4;
+    const auto end = pretty.find_first_of(";]", start);
+    std::string_view full = pretty.substr(start, end - start);
+    if (auto angle = full.find('<'); angle != std::string_view::npos) full = full.substr(0, angle);
+    const auto colon = full.rfind("::");
+    return std::string(colon == std::string_view::npos ? full : full.substr(colon + 2));
+}
+
 std::string ArgumentError(std::size_t index, const char* expected, const Value& got) {
     static const char* kinds[] = {"nothing", "a flag", "an integer", "a number", "a text", "a 3-vector", "an object"};
     return "argument " + std::to_string(index + 1) + " should be " + expected + ", got " + kinds[got.index()];

@@ -148,16 +148,11 @@ TypeDesc MakeRecordDesc(const char* name) {
 }
 
 /// The unqualified class name of R, for schema titles.
+std::string ShortNameFromSignature(std::string_view prettyFunction);
+
 template <class R>
 const char* ShortTypeName() {
-    static const std::string name = [] {
-        std::string_view pretty = __PRETTY_FUNCTION__;  // "... [with R = ns::Name]"
-        auto start = pretty.find("R = ") + 4;
-        auto end = pretty.find_first_of(";]", start);
-        std::string_view full = pretty.substr(start, end - start);
-        auto colon = full.rfind("::");
-        return std::string(colon == std::string_view::npos ? full : full.substr(colon + 2));
-    }();
+    static const std::string name = ShortNameFromSignature(__PRETTY_FUNCTION__);  // "... [with R = ns::Name]"
     return name.c_str();
 }
 

@@ -54,6 +54,7 @@ void GameObject::RefreshActive() {
                 if (c.enabled_ && activeInHierarchy_) world_.Enable(c);
             } else {
                 world_.Disable(c);
+                world_.routines().Stop(&c, {});  // routines end with their object's activity
             }
         }
         if (activeInHierarchy_ != active) return;

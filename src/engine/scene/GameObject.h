@@ -107,7 +107,7 @@ public:
     MessageResult SendMessage(std::string_view method, std::span<const Value> args = {});
     template <class... A>
     MessageResult SendMessage(std::string_view method, A&&... args)
-        requires(sizeof...(A) > 0)
+        requires(sizeof...(A) > 0 && (std::is_constructible_v<Value, A> && ...))
     {
         const Value values[] = {Value(std::forward<A>(args))...};
         return SendMessage(method, std::span<const Value>(values));

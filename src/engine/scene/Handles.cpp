@@ -90,6 +90,7 @@ const TypeDesc& Prefab::ReflectType() {
         };
         d.remap = [](void* f, const RefRemap& r) {
             auto& p = *static_cast<Prefab*>(f);
+            if (p.namedTemplate()) return;
             if (GameObject* mapped = r.Map(p.source())) p = Prefab(mapped, p.name());
         };
         d.assignObject = [](void* f, GameObject* target, std::string&) {

@@ -96,22 +96,28 @@ private:
 };
 
 /// A template to spawn copies of: a template file, or an object of the same scene.
+/// A prefab naming a template file keeps naming it in copies; one holding an object of the copied
+/// tree follows the copy, as object references do.
 class Prefab {
 public:
     Prefab() = default;
-    Prefab(GameObject* source, std::string name) : source_(source), name_(std::move(name)) {}
+    Prefab(GameObject* source, std::string name, bool namedTemplate = false)
+        : source_(source), name_(std::move(name)), namedTemplate_(namedTemplate) {}
 
     /// The object copied when spawning; null when the prefab is unset or its source is gone.
     GameObject* source() const { return source_.get(); }
     const std::string& name() const { return name_; }
     explicit operator bool() const { return source_.get() != nullptr; }
     bool operator==(const Prefab& other) const { return source() == other.source(); }
+    /// Loaded from a template file by name (not an object of a scene).
+    bool namedTemplate() const { return namedTemplate_; }
 
     static const TypeDesc& ReflectType();
 
 private:
     ObjectRef source_;
     std::string name_;
+    bool namedTemplate_ = false;
 };
 
 namespace detail {

@@ -1,0 +1,266 @@
+#include "engine/script/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/scene/FieldPath.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
+
+bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
+    if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
+        out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+        const std::string name = j["object"].get<std::string>();
+        GameObject* o = world.Find(name);
+        if (!o) o = FindByNameOrTag(world, name);
+        if (!o) return error = "no object \"" + name + "\"", false;
+        out = o;
+    } else if (j.is_null()) out = std::monostate{};
+    else return error = "unsupported argument " + j.dump(), false;
+    return true;
+}
+
+std::string OpOf(const Json& step) { return step.contains("op") && step["op"].is_string() ? step["op"].get<std::string>() : "=="; }
+
+StepStatus Fail(StepContext& ctx, std::string why) {
+    ctx.failure = std::move(why);
+    return StepStatus::Failed;
+}
+
+StepStatus Wait(StepContext& ctx) {
+    if (!ctx.step["wait"].is_number()) return Fail(ctx, "\"wait\" takes seconds");
+    return ctx.framesElapsed < FramesFor(ctx.step["wait"].get<double>()) ? StepStatus::Running : StepStatus::Done;
+}
+
+StepStatus Set(StepContext& ctx) {
+    if (!ctx.step["set"].is_string() || !ctx.step.contains("value")) return Fail(ctx, "\"set\" takes a path and a \"value\"");
+    FieldAccess r = WriteField(ctx.world, ctx.step["set"].get<std::string>(), ctx.step["value"]);
+    return r.ok() ? StepStatus::Done : Fail(ctx, r.error);
+}
+
+StepStatus Expect(StepContext& ctx) {
+    if (!ctx.step["expect"].is_string() || !ctx.step.contains("value"))
+        return Fail(ctx, "\"expect\" takes a path and a \"value\"");
+    FieldAccess r = ReadField(ctx.world, ctx.step["expect"].get<std::string>());
+    if (!r.ok()) return Fail(ctx, r.error);
+    std::string error;
+    if (!CompareJson(r.value, OpOf(ctx.step), ctx.step["value"], error)) return Fail(ctx, error);
+    return StepStatus::Done;
+}
+
+StepStatus ExpectCount(StepContext& ctx) {
+    if (!ctx.step["expectCount"].is_string() || !ctx.step.contains("value"))
+        return Fail(ctx, "\"expectCount\" takes a name or tag and a \"value\"");
+    const std::string key = ctx.step["expectCount"].get<std::string>();
+    int count = 0;
+    for (GameObject* o : ctx.world.ObjectsNamed(key)) count += o->activeInHierarchy() && o->tag() != key ? 1 : 0;
+    count += static_cast<int>(ctx.world.ObjectsWithTag(key).size());
+    std::string error;
+    if (!CompareJson(count, OpOf(ctx.step), ctx.step["value"], error)) return Fail(ctx, "count of \"" + key + "\": " + error);
+    return StepStatus::Done;
+}
+
+StepStatus ExpectLog(StepContext& ctx) {
+    if (!ctx.step["expectLog"].is_string()) return Fail(ctx, "\"expectLog\" takes a text");
+    const std::string text = ctx.step["expectLog"].get<std::string>();
+    const bool absent = ctx.step.value("not", false);
+    if (ctx.world.log().Contains(text) == absent)
+        return Fail(ctx, absent ? "expected no log line with \"" + text + "\", found one"
+                                : "expected a log line with \"" + text + "\", found none");
+    return StepStatus::Done;
+}
+
+StepStatus Spawn(StepContext& ctx) {
+    if (!ctx.step["spawn"].is_string()) return Fail(ctx, "\"spawn\" takes a template or object name");
+    const std::string name = ctx.step["spawn"].get<std::string>();
+    Prefab prefab;
+    if (GameObject* original = FindByNameOrTag(ctx.world, name)) prefab = Prefab(original, name);
+    else if (LoadResult r = ctx.world.LoadTemplate(name, prefab); !r.ok()) return Fail(ctx, r.error);
+    vec3 position{0}, euler{0};
+    auto readVec = [&](const char* key, vec3& out) {
+        if (!ctx.step.contains(key)) return true;
+        const Json& j = ctx.step[key];
+        if (!j.is_array() || j.size() != 3) return false;
+        for (int i = 0; i < 3; ++i) {
+            if (!j[i].is_number()) return false;
+            out[i] = j[i].get<float>();
+        }
+        return true;
+    };
+    if (!readVec("position", position) || !readVec("rotation", euler)) return Fail(ctx, "position and rotation are [x, y, z]");
+    GameObject* copy = ctx.world.Instantiate(prefab, position, EulerDegrees(euler));
+    if (!copy) return Fail(ctx, "cannot spawn \"" + name + "\"");
+    if (ctx.step.contains("as") && ctx.step["as"].is_string()) copy->SetName(ctx.step["as"].get<std::string>());
+    return StepStatus::Done;
+}
+
+StepStatus Activate(StepContext& ctx) {
+    if (!ctx.step["activate"].is_string() || !ctx.step.contains("value") || !ctx.step["value"].is_boolean())
+        return Fail(ctx, "\"activate\" takes an object name and a true or false \"value\"");
+    const std::string name = ctx.step["activate"].get<std::string>();
+    GameObject* o = FindByNameOrTag(ctx.world, name);
+    if (!o) return Fail(ctx, "no object named or tagged \"" + name + "\"");
+    o->SetActive(ctx.step["value"].get<bool>());
+    return StepStatus::Done;
+}
+
+StepStatus Send(StepContext& ctx) {
+    if (!ctx.step["send"].is_string() || !ctx.step.contains("message") || !ctx.step["message"].is_string())
+        return Fail(ctx, "\"send\" takes an object name and a \"message\"");
+    const std::string name = ctx.step["send"].get<std::string>();
+    GameObject* o = FindByNameOrTag(ctx.world, name);
+    if (!o) return Fail(ctx, "no object named or tagged \"" + name + "\"");
+    std::vector<Value> args;
+    if (ctx.step.contains("args")) {
+        if (!ctx.step["args"].is_array()) return Fail(ctx, "\"args\" is an array");
+        for (const Json& j : ctx.step["args"]) {
+            Value v;
+            std::string error;
+            if (!ArgFromJson(ctx.world, j, v, error)) return Fail(ctx, error);
+            args.push_back(std::move(v));
+        }
+    }
+    const std::size_t errorsBefore = ctx.world.log().Lines().size();
+    const MessageResult r = o->SendMessage(ctx.step["message"].get<std::string>(), std::span<const Value>(args));
+    if (r.receivers == 0 && ctx.world.log().Lines().size() > errorsBefore)
+        return Fail(ctx, ctx.world.log().Lines().back().text);
+    if (ctx.step.contains("expect")) {
+        const Json& e = ctx.step["expect"];
+        const std::string expected = e.is_string() ? e.get<std::string>() : e.dump();
+        const std::string found = r.receivers ? ToString(r.result) : "no receiver";
+        if (found != expected) return Fail(ctx, "expected \"" + expected + "\", found \"" + found + "\"");
+    }
+    return StepStatus::Done;
+}
+
+}  // namespace
+
+bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error) {
+    auto describe = [&](const char* how) {
+        error = "expected " + std::string(how) + " " + expected.dump() + ", found " + found.dump();
+        return false;
+    };
+    if (found.is_array() && expected.is_array()) {
+        if (op != "==" && op != "~" && op != "!=") return describe(op.c_str());
+        bool same = found.size() == expected.size();
+        for (std::size_t i = 0; same && i < found.size(); ++i) {
+            std::string ignored;
+            same = CompareJson(found[i], op == "!=" ? "==" : op, expected[i], ignored);
+        }
+        return (op == "!=") != same ? true : describe(op.c_str());
+    }
+    if (found.is_number() && expected.is_number()) {
+        const double a = found.get<double>(), b = expected.get<double>();
+        bool ok = false;
+        if (op == "==") ok = a == b;
+        else if (op == "!=") ok = a != b;
+        else if (op == "<") ok = a < b;
+        else if (op == "<=") ok = a <= b;
+        else if (op == ">") ok = a > b;
+        else if (op == ">=") ok = a >= b;
+        else if (op == "~") ok = std::fabs(a - b) <= 0.01 + 1e-9;
+        else return error = "unknown op \"" + op + "\"", false;
+        return ok || describe(op.c_str());
+    }
+    if (op == "==") return found == expected || describe("==");
+    if (op == "!=") return found != expected || describe("!=");
+    return describe(op.c_str());
+}
+
+ScriptRunner::ScriptRunner() {
+    AddStep("wait", Wait);
+    AddStep("set", Set);
+    AddStep("expect", Expect, -1);  // also the result check of "send"
+    AddStep("expectCount", ExpectCount);
+    AddStep("expectLog", ExpectLog);
+    AddStep("spawn", Spawn);
+    AddStep("activate", Activate);
+    AddStep("send", Send);
+}
+
+void ScriptRunner::AddStep(std::string key, StepHandler handler, int priority) {
+    steps_[std::move(key)] = {std::move(handler), priority};
+}
+
+void ScriptRunner::AddSetting(std::string key, SettingHandler handler) { settings_[std::move(key)] = std::move(handler); }
+
+ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& script) {
+    ScriptOutcome out;
+    std::ifstream in(script);
+    if (!in) return out.message = script.string() + ": cannot be read", out;
+    Json json;
+    try {
+        json = Json::parse(in);
+    } catch (const Json::parse_error& e) {
+        return out.message = script.string() + ": malformed JSON: " + e.what(), out;
+    }
+    if (!json.is_object() || !json.contains("steps") || !json["steps"].is_array())
+        return out.message = script.string() + ": expected { \"steps\": [ ... ] }", out;
+    const std::filesystem::path baseDir = script.parent_path();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "steps" || key == "scene" || key == "$schema") continue;
+        if (key == "seed") {
+            if (!it->is_number_integer()) return out.message = script.string() + ": /seed: expected an integer", out;
+            world.random().Seed(it->get<std::uint64_t>());
+            continue;
+        }
+        auto setting = settings_.find(key);
+        if (setting == settings_.end()) return out.message = script.string() + ": unknown key \"" + key + "\"", out;
+        std::string error;
+        if (!setting->second(world, *it, error)) return out.message = script.string() + ": /" + key + ": " + error, out;
+    }
+    if (json.contains("scene")) {
+        if (!json["scene"].is_string()) return out.message = script.string() + ": /scene: expected a scene name or path", out;
+        std::string scene = json["scene"].get<std::string>();
+        const auto& build = world.buildScenes();
+        if (std::find(build.begin(), build.end(), scene) == build.end()) scene = (baseDir / scene).string();
+        if (LoadResult r = world.LoadSceneNow(scene); !r.ok()) return out.message = r.error, out;
+    }
+    return RunSteps(world, json["steps"], baseDir);
+}
+
+ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std::filesystem::path& baseDir) {
+    ScriptOutcome out;
+    // Validate every step before playing any, so a typo at the end does not cost the whole run.
+    std::vector<const StepHandler*> handlers;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Json& step = steps[i];
+        const StepKind* kind = nullptr;
+        if (step.is_object())
+            for (auto it = step.begin(); it != step.end(); ++it)
+                if (auto h = steps_.find(it.key()); h != steps_.end() && (!kind || h->second.priority > kind->priority))
+                    kind = &h->second;
+        const StepHandler* handler = kind ? &kind->handler : nullptr;
+        if (!handler) return out.message = "step " + std::to_string(i + 1) + " " + step.dump() + ": unknown step", out;
+        handlers.push_back(handler);
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (int frames = 0;; ++frames) {
+            StepContext ctx{world, steps[i], frames, baseDir, {}};
+            const StepStatus status = (*handlers[i])(ctx);
+            if (status == StepStatus::Failed) {
+                out.message = "step " + std::to_string(i + 1) + " " + steps[i].dump() + " failed: " + ctx.failure;
+                return out;
+            }
+            if (status == StepStatus::Done) break;
+            world.Step(kFrameTime);
+            ++out.frames;
+        }
+        ++out.steps;
+    }
+    out.passed = true;
+    out.message = "script passed: " + std::to_string(out.steps) + " steps, " + std::to_string(out.frames) + " frames";
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// Timed routines: waits in game time, real time, frames and fixed steps; stopping and ownership.
+
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+class TimerC : public Component {
+public:
+    Routine WaitGame(double seconds) {
+        co_await WaitSeconds(seconds);
+        ++gameDone;
+    }
+    Routine WaitReal(double seconds) {
+        co_await WaitRealSeconds(seconds);
+        ++realDone;
+    }
+    Routine Ticks() {
+        for (;;) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    }
+    Routine FixedTicks() {
+        for (;;) {
+            co_await NextFixedStep();
+            ++fixedTicks;
+        }
+    }
+    Routine Outer() {
+        co_await WaitGame(0.5);
+        ++outerDone;
+    }
+    Routine GetUp() {
+        co_await WaitSeconds(1);
+        ++gameDone;
+    }
+    int gameDone = 0, realDone = 0, ticks = 0, fixedTicks = 0, outerDone = 0;
+
+    static void Describe(TypeBuilder<TimerC>& t) { t.Method("GetUp", &TimerC::GetUp); }
+};
+
+struct RoutineCase {
+    float timeScale;
+    double seconds;
+    bool expectGameDone;
+    bool expectRealDone;
+};
+
+class RoutineWaits : public ::testing::TestWithParam<RoutineCase> {};
+
+TEST_P(RoutineWaits, GameWaitsStopAtTimeScaleZeroRealWaitsDoNot) {
+    const RoutineCase c = GetParam();
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    world.time().timeScale = c.timeScale;
+    timer.StartRoutine(timer.WaitGame(1.0));
+    timer.StartRoutine(timer.WaitReal(1.0));
+    world.RunFor(c.seconds);
+    EXPECT_EQ(timer.gameDone == 1, c.expectGameDone);
+    EXPECT_EQ(timer.realDone == 1, c.expectRealDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, RoutineWaits,
+                         ::testing::Values(RoutineCase{1, 0.95, false, false}, RoutineCase{1, 1.0, true, true},
+                                           RoutineCase{0, 2.0, false, true}, RoutineCase{0.5f, 1.5, false, true},
+                                           RoutineCase{0.5f, 2.0, true, true}));
+
+TEST(Routines, RunToTheFirstWaitAtOnceAndResumeAfterUpdate) {
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    timer.StartRoutine(timer.Ticks());
+    EXPECT_EQ(timer.ticks, 0);
+    world.Step(0.01f);
+    EXPECT_EQ(timer.ticks, 1);
+    world.Run(3);
+    EXPECT_EQ(timer.ticks, 4);
+}
+
+TEST(Routines, FixedStepWaitsFollowFixedSteps) {
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    timer.StartRoutine(timer.FixedTicks());
+    world.Run(60);
+    EXPECT_EQ(timer.fixedTicks, 50);
+    world.time().timeScale = 0;
+    world.Run(10);
+    EXPECT_EQ(timer.fixedTicks, 50);
+}
+
+TEST(Routines, StoppedByNameOnlyThatOne) {
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    ASSERT_TRUE(timer.StartRoutine("GetUp"));
+    timer.StartRoutine(timer.Ticks(), "Ticks");
+    timer.StopRoutine("GetUp");
+    world.RunFor(2);
+    EXPECT_EQ(timer.gameDone, 0);
+    EXPECT_GT(timer.ticks, 100);
+    EXPECT_FALSE(timer.StartRoutine("NoSuchRoutine"));
+    EXPECT_TRUE(world.log().Contains("no routine NoSuchRoutine on TimerC"));
+}
+
+TEST(Routines, EndWithTheirObject) {
+    TestWorld world;
+    GameObject& o = world.CreateObject("T");
+    auto& timer = o.AddComponent<TimerC>();
+    timer.StartRoutine(timer.Ticks());
+    timer.StartRoutine(timer.WaitGame(1));
+    EXPECT_EQ(world.routines().Count(), 2u);
+    world.Destroy(&o);
+    world.Step(0.01f);
+    EXPECT_EQ(world.routines().Count(), 0u);
+    world.RunFor(2);  // nothing resumes into the freed component
+}
+
+TEST(Routines, EndWhenTheirObjectIsDeactivated) {
+    TestWorld world;
+    GameObject& o = world.CreateObject("T");
+    auto& timer = o.AddComponent<TimerC>();
+    timer.StartRoutine(timer.Ticks());
+    o.SetActive(false);
+    world.Run(5);
+    EXPECT_EQ(timer.ticks, 0);
+    EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+TEST(Routines, AwaitAnotherRoutine) {
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    timer.StartRoutine(timer.Outer());
+    world.RunFor(0.4);
+    EXPECT_EQ(timer.outerDone, 0);
+    world.RunFor(0.2);
+    EXPECT_EQ(timer.gameDone, 1);
+    EXPECT_EQ(timer.outerDone, 1);
+}
+
+}  // namespace
