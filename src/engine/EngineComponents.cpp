@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine
