@@ -6,6 +6,7 @@
 #include "ai/CharacterMove.h"
 #include "ai/NearbyColliders.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
@@ -109,13 +110,14 @@ void AIsetC::FindClosestEnemy() {
     const engine::vec3 own = transform().position();
     CollidersNear(world(), own, SearchRadius(), nearby_);
     float best = std::numeric_limits<float>::infinity();
-    for (engine::GameObject* candidate : nearby_) {
-        if (!candidate->CompareTag("Player") && !candidate->CompareTag("Ally")) continue;
-        const engine::vec3 d = candidate->transform().position() - own;
+    for (engine::Collider* collider : nearby_) {
+        engine::GameObject& candidate = collider->gameObject();
+        if (!candidate.CompareTag("Player") && !candidate.CompareTag("Ally")) continue;
+        const engine::vec3 d = collider->transform().position() - own;
         const float squared = glm::dot(d, d);
         if (squared < best) {
             best = squared;
-            followTarget = candidate;
+            followTarget = &candidate;
         }
     }
 }

@@ -27,6 +27,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace game {
 
 class StatusC;
@@ -114,7 +118,7 @@ private:
     void RunStateMachine(engine::GameObject& target);
 
     StatusC* status_ = nullptr;
-    std::vector<engine::GameObject*> nearby_;  // reused by every target search
+    std::vector<engine::Collider*> nearby_;  // reused by every target search
 };
 
 }  // namespace game

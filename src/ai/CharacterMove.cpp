@@ -1,11 +1,13 @@
 #include "ai/CharacterMove.h"
 
+#include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 
 namespace game {
 
 void MoveCharacter(engine::GameObject& character, engine::vec3 displacement) {
-    character.transform().Translate(displacement, engine::Space::World);
+    if (engine::CharacterController* controller = character.GetComponent<engine::CharacterController>())
+        controller->Move(displacement);
 }
 
 void FaceLevel(engine::Transform& who, engine::vec3 point) {

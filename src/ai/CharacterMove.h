@@ -10,7 +10,8 @@ class Transform;
 
 namespace game {
 
-/// Moves `character` by `displacement` through its character controller (collide and slide).
+/// Moves `character` by `displacement` through its character controller (collide and slide); a
+/// character without one does not move.
 void MoveCharacter(engine::GameObject& character, engine::vec3 displacement);
 
 /// Turns `who` about the vertical axis only, to look at `point` taken at its own height.

@@ -1,15 +1,16 @@
 #include "ai/NearbyColliders.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 
 namespace game {
 
-// Interim until the physics components land: the tag index stands in for the overlap query.
-void CollidersNear(engine::World& world, engine::vec3 centre, float radius, std::vector<engine::GameObject*>& out) {
-    out.clear();
-    for (const char* tag : {"Player", "Ally"})
-        for (engine::GameObject* o : world.ObjectsWithTag(tag))
-            if (glm::length(o->transform().position() - centre) <= radius) out.push_back(o);
+void CollidersNear(engine::World& world, engine::vec3 centre, float radius, std::vector<engine::Collider*>& out) {
+    if (engine::Physics* physics = world.Get<engine::Physics>())
+        physics->OverlapSphere(centre, radius, out);
+    else
+        out.clear();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "ai/CharacterMove.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "world/GlobalConditionC.h"
@@ -127,14 +128,16 @@ engine::Routine DialogueC::ForceRotation() {
     rot = false;
 }
 
-void DialogueC::PlayerEntered(engine::GameObject& who) {
+void DialogueC::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
     talkFinish = false;
     s = 0;
-    player = &who;
+    player = &other.gameObject();
     enter = true;
 }
 
-void DialogueC::PlayerLeft() {
+void DialogueC::OnTriggerExit(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
     s = 0;
     enter = false;
     CloseTalk();

@@ -71,11 +71,9 @@ public:
     /// Smooth turning while the first page opens, then a final snap.
     engine::Routine ForceRotation();
 
-    /// The character's volume: the player walked in / out.
-    void PlayerEntered(engine::GameObject& who);
-    void PlayerLeft();
-
     void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<DialogueC>& t);
 

@@ -1,6 +1,7 @@
 #include "world/GateC.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "world/GlobalConditionC.h"
@@ -33,12 +34,14 @@ void GateC::Describe(engine::TypeBuilder<GateC>& t) {
         .Field("nativeSize", &GateC::nativeSize);
 }
 
-void GateC::PlayerEntered() {
+void GateC::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
     talking = false;
     enter = true;
 }
 
-void GateC::PlayerLeft() {
+void GateC::OnTriggerExit(engine::Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
     talking = false;
     enter = false;
 }

@@ -36,11 +36,9 @@ public:
     std::string textStyle;
     engine::vec2 nativeSize{640, 480};
 
-    /// The gate's volume: the player walked in / out.
-    void PlayerEntered();
-    void PlayerLeft();
-
     void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<GateC>& t);
 };

@@ -12,7 +12,7 @@ public:
     /// The object that carries the GateC this key opens.
     engine::ObjectRef mainGate;
 
-    void PlayerEntered();
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<PickupKeyC>& t);
 
