@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/CameraView.h"
-#include "engine/render/Image.h"
 #include "engine/render/DrawMaterial.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -239,7 +239,8 @@ class OffscreenRendering : public ::testing::Test {
         return {p[0], p[1], p[2], p[3]};
     }
 
-    void SubmitBox(const DrawMaterial& material, glm::vec3 position, float size = 2.0f, int layer = 0) {
+    void SubmitBox(const DrawMaterial& material, glm::vec3 position, float size = 2.0f,
+                   int layer = 0) {
         renderer().Submit(renderer().primitive(PrimitiveType::Box), material,
                           glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size)),
                           layer);

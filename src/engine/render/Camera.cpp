@@ -15,7 +15,9 @@ constexpr EnumEntry kClearFlagNames[] = {{"SolidColor", int(CameraClearFlags::So
 
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(CameraClearFlags) { return kClearFlagNames; }
+std::span<const EnumEntry> DescribeEnum(CameraClearFlags) {
+    return kClearFlagNames;
+}
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)

@@ -51,7 +51,7 @@ void Graphics::SceneLoaded() {
 
 Light* Graphics::sun() const {
     for (Light* light : lights_) {
-        if (light->type == LightType::Directional) return light;
+        if (light->lightType == LightType::Directional) return light;
     }
     return nullptr;
 }
@@ -66,7 +66,7 @@ const std::vector<Camera*>& Graphics::cameras() {
 }
 
 void Graphics::RequestScreenshot(std::filesystem::path file) {
-    pendingScreenshot_ = std::move(file);
+    pendingScreenshot_ = file.is_relative() ? options_.screenshotDir / file : std::move(file);
 }
 
 // ---- registration ----
@@ -89,11 +89,17 @@ void Graphics::Register(Camera& camera) {
     camerasSorted_ = false;
 }
 
-void Graphics::Unregister(Camera& camera) { std::erase(cameras_, &camera); }
+void Graphics::Unregister(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
 
-void Graphics::Register(Light& light) { lights_.push_back(&light); }
+void Graphics::Register(Light& light) {
+    lights_.push_back(&light);
+}
 
-void Graphics::Unregister(Light& light) { std::erase(lights_, &light); }
+void Graphics::Unregister(Light& light) {
+    std::erase(lights_, &light);
+}
 
 // ---- uploads ----
 

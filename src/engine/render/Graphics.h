@@ -24,7 +24,7 @@ class Window;
 class World;
 
 struct GraphicsOptions {
-    /// Where F12 screenshots go.
+    /// Where F12 screenshots and relative screenshot paths of scripts go.
     std::filesystem::path screenshotDir = ".";
 };
 
@@ -37,7 +37,7 @@ struct GraphicsOptions {
 /// (camera projections use a screen of kDefaultScreenSize), the environment can be read and
 /// changed, and nothing is drawn.
 class Graphics final : public Subsystem {
-public:
+  public:
     static constexpr glm::ivec2 kDefaultScreenSize{1280, 720};
 
     /// No-graphics mode.
@@ -48,6 +48,7 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
+    const GraphicsOptions& options() const { return options_; }
     /// True when frames are really drawn.
     bool drawing() const { return renderer_ != nullptr; }
     /// The drawable size of the window, or kDefaultScreenSize without one.
@@ -65,8 +66,8 @@ public:
     /// Enabled cameras in drawing order (depth, then the order they were enabled).
     const std::vector<Camera*>& cameras();
 
-    /// Saves the next presented frame (with the GUI) as a PNG at the end of this frame. The
-    /// outcome is logged ("Screenshot saved: <file>" or why not).
+    /// Saves this frame (with the GUI) as a PNG at its end; a relative path goes into the
+    /// screenshot folder. The outcome is logged ("Screenshot saved: <file>" or why not).
     void RequestScreenshot(std::filesystem::path file);
 
     // ---- engine-internal access (GUI backend, tools) ----
@@ -92,7 +93,7 @@ public:
     void FrameEnd() override;
     void SceneLoaded() override;
 
-private:
+  private:
     void SubmitRenderers();
     MeshHandle UploadedMesh(MeshRenderer& renderer);
     TextureHandle UploadedTexture(MeshRenderer& renderer);

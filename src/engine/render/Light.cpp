@@ -11,7 +11,9 @@ constexpr EnumEntry kLightTypeNames[] = {{"Spot", int(LightType::Spot)},
                                          {"Point", int(LightType::Point)}};
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(LightType) { return kLightTypeNames; }
+std::span<const EnumEntry> DescribeEnum(LightType) {
+    return kLightTypeNames;
+}
 
 void Light::OnEnable() {
     if (Graphics* graphics = world().Get<Graphics>()) graphics->Register(*this);

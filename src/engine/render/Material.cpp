@@ -15,12 +15,16 @@ constexpr std::string_view kEmission = "_EmissionColor";
 constexpr EnumEntry kShaderNames[] = {{"Lit", int(ShaderKind::Lit)},
                                       {"Unlit", int(ShaderKind::Unlit)}};
 
-vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(vec4 v) { return {v.x, v.y, v.z, v.w}; }
+vec4 ToVec4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(vec4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 // Reading a material file: it may name textures, but no scene objects or templates.
 class AssetFileContext final : public LoadContext {
-public:
+  public:
     explicit AssetFileContext(World& world, std::string fileName) : world_(world) {
         file = std::move(fileName);
     }
@@ -32,13 +36,15 @@ public:
     }
     World* world() override { return &world_; }
 
-private:
+  private:
     World& world_;
 };
 
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(ShaderKind) { return kShaderNames; }
+std::span<const EnumEntry> DescribeEnum(ShaderKind) {
+    return kShaderNames;
+}
 
 void Material::Describe(TypeBuilder<Material>& t) {
     t.Field("shader", &Material::shader)

@@ -44,7 +44,7 @@ struct ShaderParameter {
 ///  - `[r, g, b]` or `[r, g, b, a]`: a lit material of that colour.
 /// Each renderer owns its copy, so changing one renderer's material never changes another's.
 class Material {
-public:
+  public:
     static constexpr const char* kAssetFolder = "materials";
     static constexpr const char* kAssetExtension = ".json";
     static std::shared_ptr<Material> LoadAsset(const std::filesystem::path& file, World& world,

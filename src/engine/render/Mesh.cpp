@@ -11,9 +11,12 @@ struct NamedPrimitive {
     PrimitiveType type;
 };
 constexpr std::array kPrimitiveNames{
-    NamedPrimitive{"Box", PrimitiveType::Box},          NamedPrimitive{"Cube", PrimitiveType::Box},
-    NamedPrimitive{"Sphere", PrimitiveType::Sphere},    NamedPrimitive{"Capsule", PrimitiveType::Capsule},
-    NamedPrimitive{"Cylinder", PrimitiveType::Cylinder}, NamedPrimitive{"Plane", PrimitiveType::Plane},
+    NamedPrimitive{"Box", PrimitiveType::Box},
+    NamedPrimitive{"Cube", PrimitiveType::Box},
+    NamedPrimitive{"Sphere", PrimitiveType::Sphere},
+    NamedPrimitive{"Capsule", PrimitiveType::Capsule},
+    NamedPrimitive{"Cylinder", PrimitiveType::Cylinder},
+    NamedPrimitive{"Plane", PrimitiveType::Plane},
 };
 
 }  // namespace

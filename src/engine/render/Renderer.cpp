@@ -560,11 +560,10 @@ void Renderer::Submit(MeshHandle mesh, const DrawMaterial& material, const glm::
                             glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
                             glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     const glm::vec3 center = glm::vec3(model * glm::vec4(gpuMesh->bounds.center, 1.0f));
-    r.items.push_back(
-        {MakeKey(material.transparent, material.shader, texture, mesh.id),
-         layer >= 0 && layer < 32 ? 1u << layer : 0u,
-         glm::vec4(center, gpuMesh->boundingRadius * maxScale),
-         {model, material.color, material.textureScaleOffset, material.emission}});
+    r.items.push_back({MakeKey(material.transparent, material.shader, texture, mesh.id),
+                       layer >= 0 && layer < 32 ? 1u << layer : 0u,
+                       glm::vec4(center, gpuMesh->boundingRadius * maxScale),
+                       {model, material.color, material.textureScaleOffset, material.emission}});
     r.orderValid = false;
     ++r.stats.objectsSubmitted;
 }

@@ -8,9 +8,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/DrawMaterial.h"
 #include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/DrawMaterial.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
 
@@ -69,7 +69,8 @@ class Renderer {
 
     /// Adds one object to this frame's draw list. `layer` (0..31) is matched against each
     /// camera's culling mask. Invalid meshes are ignored.
-    void Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model, int layer = 0);
+    void Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model,
+                int layer = 0);
 
     /// Draws the draw list as seen by `camera` into its viewport rectangle.
     void RenderCamera(const CameraView& camera, const SceneLighting& lighting);

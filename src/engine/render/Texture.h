@@ -14,7 +14,7 @@ class World;
 /// A picture asset (content/textures/<name>.png), kept in CPU memory and uploaded by the
 /// graphics subsystem the first time something draws it, so it also exists without graphics.
 class Texture {
-public:
+  public:
     static constexpr const char* kAssetFolder = "textures";
     static constexpr const char* kAssetExtension = ".png";
     static std::shared_ptr<Texture> LoadAsset(const std::filesystem::path& file, World& world,
@@ -28,7 +28,7 @@ public:
     int height() const { return image_.height; }
     TextureOptions options() const { return options_; }
 
-private:
+  private:
     Image image_;
     TextureOptions options_;
 };

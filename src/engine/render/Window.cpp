@@ -15,6 +15,8 @@ std::string SdlError(const std::string& what) {
 }  // namespace
 
 Window::CreateResult Window::Create(const WindowOptions& options) {
+    if (options.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, SdlError("cannot start video")};
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

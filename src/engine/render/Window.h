@@ -13,6 +13,9 @@ struct WindowOptions {
     int height = 720;
     bool resizable = true;
     bool vsync = true;
+    /// Draw with no display through SDL's offscreen driver, whatever SDL_VIDEODRIVER says. Takes
+    /// effect only if SDL video is not running yet.
+    bool offscreen = false;
 };
 
 /// The game window with its OpenGL 3.3 core context, made current on the creating thread.
