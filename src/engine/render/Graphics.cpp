@@ -57,11 +57,9 @@ Light* Graphics::sun() const {
 }
 
 const std::vector<Camera*>& Graphics::cameras() {
-    if (!camerasSorted_) {
-        std::stable_sort(cameras_.begin(), cameras_.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-        camerasSorted_ = true;
-    }
+    // A handful of cameras whose depth scripts may change at any time: just keep them sorted.
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras_;
 }
 
@@ -86,7 +84,6 @@ void Graphics::Unregister(MeshRenderer& renderer) {
 
 void Graphics::Register(Camera& camera) {
     cameras_.push_back(&camera);
-    camerasSorted_ = false;
 }
 
 void Graphics::Unregister(Camera& camera) {

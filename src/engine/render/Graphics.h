@@ -110,7 +110,6 @@ class Graphics final : public Subsystem {
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
-    bool camerasSorted_ = true;
     std::vector<Light*> lights_;
 
     // Uploads, keyed by the asset they came from (kept alive while uploaded).
