@@ -49,14 +49,12 @@ void BM_RenderFrame2000MeshRenderers(benchmark::State& state) {
         o.material.color = {0.3f + 0.7f * float(i % 7) / 6, 0.3f + 0.7f * float(i % 5) / 4,
                             0.3f + 0.7f * float(i % 3) / 2, 1.0f};
         const glm::vec3 position{float(i % 50) * 2.0f - 49.0f, 0.5f, float(i / 50) * 2.0f};
-        o.model =
-            glm::rotate(glm::translate(glm::mat4(1.0f), position), float(i), glm::vec3(0, 1, 0));
+        o.model = glm::rotate(glm::translate(glm::mat4(1.0f), position), float(i), glm::vec3(0, 1, 0));
         objects.push_back(o);
     }
     DrawMaterial ground;
     ground.color = {0.35f, 0.55f, 0.3f, 1.0f};
-    const glm::mat4 groundModel =
-        glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 40}), glm::vec3(10, 1, 10));
+    const glm::mat4 groundModel = glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 40}), glm::vec3(10, 1, 10));
 
     CameraView main;
     main.position = {0, 18, -22};
@@ -95,8 +93,7 @@ BENCHMARK(BM_RenderFrame2000MeshRenderers)->Unit(benchmark::kMillisecond)->UseRe
 // and a sun, drawn by World::Step through the graphics subsystem.
 void BM_WorldFrame2000MeshRenderers(benchmark::State& state) {
     World world;
-    Graphics& graphics =
-        AddGraphics(world, GraphicsMode::Offscreen, {}, {"render bench", 1280, 720, false, false});
+    Graphics& graphics = AddGraphics(world, GraphicsMode::Offscreen, {}, {"render bench", 1280, 720, false, false});
     if (!graphics.drawing()) {
         state.SkipWithError("no offscreen graphics");
         return;

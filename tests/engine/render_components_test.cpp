@@ -23,29 +23,24 @@ namespace {
 
 // A content folder of its own per test, with a texture, a mesh file and two materials.
 class RenderContent : public ::testing::Test {
-  protected:
+protected:
     RenderContent()
         : dir_(std::filesystem::path(::testing::TempDir()) /
-               ("render-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+               ("render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
         std::filesystem::remove_all(dir_);
         for (const char* sub : {"textures", "meshes", "materials", "scenes"}) {
             std::filesystem::create_directories(dir_ / sub);
         }
-        const Image checker{
-            2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+        const Image checker{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
         EXPECT_EQ(SavePng(checker, (dir_ / "textures" / "Checker.png").string()), "");
-        Write("meshes/Tri.json",
-              R"({ "positions": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2] })");
+        Write("meshes/Tri.json", R"({ "positions": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0,1,2] })");
         Write("materials/Water.json", R"({ "shader": "Unlit", "color": [0, 0.4, 0.7, 0.6],
             "transparent": true, "texture": { "asset": "Checker" },
             "parameters": [ { "name": "_WaveSpeed", "value": [2, 0, 0, 0] } ] })");
         Write("materials/Broken.json", R"({ "texture": { "asset": "Missing" } })");
     }
 
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(dir_ / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(dir_ / relative) << text; }
 
     std::string Scene(const std::string& objects) {
         const auto file = dir_ / "scenes" / "Test.json";
@@ -108,12 +103,11 @@ struct BadContentCase {
     const char* expected;
 };
 
-class BadRenderContent : public RenderContent,
-                         public ::testing::WithParamInterface<BadContentCase> {};
+class BadRenderContent : public RenderContent, public ::testing::WithParamInterface<BadContentCase> {};
 
 TEST_P(BadRenderContent, FailsTheLoadNamingFileAndPath) {
-    const LoadResult r = world().LoadSceneNow(
-        Scene(std::string(R"({ "name": "X", "components": [ )") + GetParam().components + "] }"));
+    const LoadResult r =
+        world().LoadSceneNow(Scene(std::string(R"({ "name": "X", "components": [ )") + GetParam().components + "] }"));
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error.find("Test.json: /objects/0/components/0/"), std::string::npos) << r.error;
     EXPECT_NE(r.error.find(GetParam().expected), std::string::npos) << r.error;
@@ -122,14 +116,11 @@ TEST_P(BadRenderContent, FailsTheLoadNamingFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadRenderContent,
     ::testing::Values(
-        BadContentCase{R"({ "type": "MeshRenderer", "mesh": "Teapot" })",
-                       "mesh: unknown shape \"Teapot\""},
-        BadContentCase{R"({ "type": "MeshRenderer", "mesh": { "asset": "Nope" } })",
-                       "no meshes asset \"Nope\""},
+        BadContentCase{R"({ "type": "MeshRenderer", "mesh": "Teapot" })", "mesh: unknown shape \"Teapot\""},
+        BadContentCase{R"({ "type": "MeshRenderer", "mesh": { "asset": "Nope" } })", "no meshes asset \"Nope\""},
         BadContentCase{R"({ "type": "MeshRenderer", "material": { "colour": [1, 0, 0] } })",
                        "material/colour: unknown field"},
-        BadContentCase{R"({ "type": "MeshRenderer", "material": { "asset": "Nope" } })",
-                       "no materials asset"},
+        BadContentCase{R"({ "type": "MeshRenderer", "material": { "asset": "Nope" } })", "no materials asset"},
         BadContentCase{R"({ "type": "MeshRenderer", "material": { "asset": "Broken" } })",
                        "Broken.json: /texture: no textures asset \"Missing\""},
         BadContentCase{R"({ "type": "MeshRenderer", "material": [1, 0] })", "a colour"},
@@ -164,7 +155,7 @@ TEST(MaterialParameters, OtherNamesAreKeptAndMissingOnesReported) {
 // ---------------------------------------------------------------- without a window
 
 class GraphicsWithoutWindow : public RenderContent {
-  protected:
+protected:
     void SetUp() override { graphics = &AddGraphics(world(), GraphicsMode::None); }
     Graphics* graphics = nullptr;
 };
@@ -237,12 +228,11 @@ TEST_F(GraphicsWithoutWindow, ScreenshotsAreLoggedAsNotSaved) {
 // ---------------------------------------------------------------- offscreen
 
 class GraphicsOffscreen : public RenderContent {
-  protected:
+protected:
     void SetUp() override {
         GraphicsOptions options;
         options.screenshotDir = dir_;
-        graphics = &AddGraphics(world(), GraphicsMode::Offscreen, options,
-                                {"test", 160, 120, false, false});
+        graphics = &AddGraphics(world(), GraphicsMode::Offscreen, options, {"test", 160, 120, false, false});
         ASSERT_TRUE(graphics->drawing()) << world().log().Lines().back().text;
     }
 
@@ -342,8 +332,7 @@ TEST_F(GraphicsOffscreen, ScreenshotStepSavesTheFrameInTheScreenshotFolder) {
     ASSERT_TRUE(world().LoadSceneNow(Scene(kMinimapScene)).ok());
     ScriptRunner runner;
     AddGraphicsSteps(runner);
-    const ScriptOutcome outcome =
-        runner.RunSteps(world(), Json::parse(R"([ { "screenshot": "step.png" } ])"), dir_);
+    const ScriptOutcome outcome = runner.RunSteps(world(), Json::parse(R"([ { "screenshot": "step.png" } ])"), dir_);
     EXPECT_TRUE(outcome.passed) << outcome.message;
     const ImageLoadResult loaded = LoadImageFile((dir_ / "step.png").string());
     ASSERT_TRUE(loaded.ok()) << loaded.error;
@@ -355,8 +344,8 @@ TEST(GraphicsScriptSteps, ScreenshotStepPassesWithoutGraphics) {
     AddGraphics(world, GraphicsMode::None);
     ScriptRunner runner;
     AddGraphicsSteps(runner);
-    const ScriptOutcome outcome = runner.RunSteps(
-        world, Json::parse(R"([ { "screenshot": "x.png" }, { "screenshot": 3 } ])"), ".");
+    const ScriptOutcome outcome =
+        runner.RunSteps(world, Json::parse(R"([ { "screenshot": "x.png" }, { "screenshot": 3 } ])"), ".");
     EXPECT_FALSE(outcome.passed);
     EXPECT_NE(outcome.message.find("step 2"), std::string::npos) << outcome.message;
     EXPECT_TRUE(world.log().Contains("Screenshot not saved"));

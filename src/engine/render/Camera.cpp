@@ -52,8 +52,7 @@ CameraView Camera::view() const {
     v.orthographicSize = orthographicSize;
     v.rect = {rect.x, rect.y, rect.width, rect.height};
     v.clearFlags = clearFlags;
-    v.backgroundColor = {backgroundColor.r, backgroundColor.g, backgroundColor.b,
-                         backgroundColor.a};
+    v.backgroundColor = {backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a};
     v.cullingMask = static_cast<std::uint32_t>(cullingMask);
     return v;
 }

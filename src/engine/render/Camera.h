@@ -19,7 +19,7 @@ std::span<const EnumEntry> DescribeEnum(CameraClearFlags);
 /// (0, 0) at the bottom-left of the camera's rect to (1, 1) at its top-right; both carry in z the
 /// distance in front of the camera in world units.
 class Camera : public Component {
-  public:
+public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

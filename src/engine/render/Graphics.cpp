@@ -16,8 +16,7 @@
 
 namespace engine {
 
-Graphics::Graphics(World& world, GraphicsOptions options)
-    : world_(world), options_(std::move(options)) {}
+Graphics::Graphics(World& world, GraphicsOptions options) : world_(world), options_(std::move(options)) {}
 
 Graphics::Graphics(World& world, std::unique_ptr<Window> window, GraphicsOptions options)
     : world_(world), options_(std::move(options)), window_(std::move(window)) {
@@ -149,8 +148,8 @@ void Graphics::SubmitRenderers() {
     for (MeshRenderer* r : renderers_) {
         const MeshHandle mesh = UploadedMesh(*r);
         if (!mesh) continue;
-        renderer_->Submit(mesh, r->material.ToDraw(UploadedTexture(*r)),
-                          r->transform().localToWorldMatrix(), r->gameObject().layer());
+        renderer_->Submit(mesh, r->material.ToDraw(UploadedTexture(*r)), r->transform().localToWorldMatrix(),
+                          r->gameObject().layer());
     }
 }
 
@@ -173,8 +172,7 @@ void Graphics::Draw() {
 void Graphics::FrameEnd() {
     if (!renderer_) {
         if (!pendingScreenshot_.empty()) {
-            world_.log().Warning("Screenshot not saved: no graphics (" +
-                                 pendingScreenshot_.string() + ")");
+            world_.log().Warning("Screenshot not saved: no graphics (" + pendingScreenshot_.string() + ")");
             pendingScreenshot_.clear();
         }
         return;
@@ -189,8 +187,7 @@ void Graphics::CheckScreenshotKey() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const bool down = keys && keys[SDL_SCANCODE_F12];
     if (down && !screenshotKeyDown_ && pendingScreenshot_.empty()) {
-        pendingScreenshot_ =
-            options_.screenshotDir / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
+        pendingScreenshot_ = options_.screenshotDir / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
     }
     screenshotKeyDown_ = down;
 }

@@ -37,7 +37,7 @@ struct GraphicsOptions {
 /// (camera projections use a screen of kDefaultScreenSize), the environment can be read and
 /// changed, and nothing is drawn.
 class Graphics final : public Subsystem {
-  public:
+public:
     static constexpr glm::ivec2 kDefaultScreenSize{1280, 720};
 
     /// No-graphics mode.
@@ -93,7 +93,7 @@ class Graphics final : public Subsystem {
     void FrameEnd() override;
     void SceneLoaded() override;
 
-  private:
+private:
     void SubmitRenderers();
     MeshHandle UploadedMesh(MeshRenderer& renderer);
     TextureHandle UploadedTexture(MeshRenderer& renderer);

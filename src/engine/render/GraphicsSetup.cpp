@@ -5,8 +5,7 @@
 
 namespace engine {
 
-Graphics& AddGraphics(World& world, GraphicsMode mode, GraphicsOptions options,
-                      WindowOptions window) {
+Graphics& AddGraphics(World& world, GraphicsMode mode, GraphicsOptions options, WindowOptions window) {
     if (mode == GraphicsMode::None) return world.AddSubsystem<Graphics>(world, std::move(options));
     window.offscreen = mode == GraphicsMode::Offscreen;
     Window::CreateResult created = Window::Create(window);

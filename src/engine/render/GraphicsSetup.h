@@ -16,8 +16,7 @@ enum class GraphicsMode {
 
 /// Adds the graphics subsystem in the mode asked. A window that cannot be opened is logged and
 /// the world runs without graphics, so a headless run never fails for want of a display.
-Graphics& AddGraphics(World& world, GraphicsMode mode, GraphicsOptions options = {},
-                      WindowOptions window = {});
+Graphics& AddGraphics(World& world, GraphicsMode mode, GraphicsOptions options = {}, WindowOptions window = {});
 
 /// Adds the script step `{ "screenshot": "<file.png>" }`: saves the frame at the end of the
 /// current frame (the step lasts that one frame). Relative paths go to the graphics subsystem's

@@ -6,9 +6,8 @@
 namespace engine {
 
 namespace {
-constexpr EnumEntry kLightTypeNames[] = {{"Spot", int(LightType::Spot)},
-                                         {"Directional", int(LightType::Directional)},
-                                         {"Point", int(LightType::Point)}};
+constexpr EnumEntry kLightTypeNames[] = {
+    {"Spot", int(LightType::Spot)}, {"Directional", int(LightType::Directional)}, {"Point", int(LightType::Point)}};
 }  // namespace
 
 std::span<const EnumEntry> DescribeEnum(LightType) {

@@ -15,7 +15,7 @@ std::span<const EnumEntry> DescribeEnum(LightType);
 /// fields can be read and written) but do not light anything. The kind is `lightType` because
 /// "type" names the component class in content.
 class Light : public Component {
-  public:
+public:
     LightType lightType = LightType::Directional;
     Color color;
     float intensity = 1.0f;
@@ -24,9 +24,7 @@ class Light : public Component {
     void OnDisable() override;
 
     static void Describe(TypeBuilder<Light>& t) {
-        t.Field("lightType", &Light::lightType)
-            .Field("color", &Light::color)
-            .Field("intensity", &Light::intensity);
+        t.Field("lightType", &Light::lightType).Field("color", &Light::color).Field("intensity", &Light::intensity);
     }
 };
 

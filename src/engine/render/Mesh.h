@@ -15,18 +15,17 @@ class World;
 /// A mesh file asset (content/meshes/<name>.json, format in MeshData.h), kept in CPU memory and
 /// uploaded by the graphics subsystem the first time it is drawn.
 class Mesh {
-  public:
+public:
     static constexpr const char* kAssetFolder = "meshes";
     static constexpr const char* kAssetExtension = ".json";
-    static std::shared_ptr<Mesh> LoadAsset(const std::filesystem::path& file, World& world,
-                                           std::string& error);
+    static std::shared_ptr<Mesh> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 
     explicit Mesh(MeshData data) : data_(std::move(data)), bounds_(data_.ComputeBounds()) {}
 
     const MeshData& data() const { return data_; }
     const Bounds& bounds() const { return bounds_; }
 
-  private:
+private:
     MeshData data_;
     Bounds bounds_;
 };
@@ -39,7 +38,7 @@ const char* PrimitiveName(PrimitiveType type);
 /// What a mesh renderer draws: nothing, a built-in shape or a mesh asset. In content it is
 /// either a shape name, `"mesh": "Sphere"`, or a mesh file, `"mesh": { "asset": "Rock" }`.
 class MeshRef {
-  public:
+public:
     MeshRef() = default;
     MeshRef(PrimitiveType primitive) : primitive_(primitive) {}  // NOLINT: a shape is a mesh
     MeshRef(Asset<Mesh> asset) : asset_(std::move(asset)) {}     // NOLINT
@@ -54,7 +53,7 @@ class MeshRef {
 
     static const TypeDesc& ReflectType();
 
-  private:
+private:
     std::optional<PrimitiveType> primitive_;
     Asset<Mesh> asset_;
 };

@@ -15,7 +15,7 @@ class Graphics;
 /// enabled and active. Content: `{ "type": "MeshRenderer", "mesh": "Capsule",
 /// "material": [0.8, 0.2, 0.2] }` (see MeshRef and Material for the forms).
 class MeshRenderer : public Component {
-  public:
+public:
     MeshRef mesh;
     /// This renderer's own material; changing it changes only this renderer.
     Material material;
@@ -27,7 +27,7 @@ class MeshRenderer : public Component {
         t.Field("mesh", &MeshRenderer::mesh).Field("material", &MeshRenderer::material);
     }
 
-  private:
+private:
     friend class Graphics;
     // What the graphics subsystem uploaded for this renderer, remembered with what it was
     // uploaded from, so drawing needs no look-up unless the mesh or texture changes.

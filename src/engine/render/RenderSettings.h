@@ -15,7 +15,7 @@ std::span<const EnumEntry> DescribeEnum(FogMode);
 /// gets the defaults below. Game code that changes the fog at run time (water) changes
 /// Graphics::environment(), not this component.
 class RenderSettings : public Component {
-  public:
+public:
     Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;

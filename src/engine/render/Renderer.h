@@ -41,7 +41,7 @@ struct RenderStats {
 /// Throws std::runtime_error from the constructor if the built-in shaders do not compile on the
 /// context, which means the driver cannot render this game.
 class Renderer {
-  public:
+public:
     explicit Renderer(Window& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -69,8 +69,7 @@ class Renderer {
 
     /// Adds one object to this frame's draw list. `layer` (0..31) is matched against each
     /// camera's culling mask. Invalid meshes are ignored.
-    void Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model,
-                int layer = 0);
+    void Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model, int layer = 0);
 
     /// Draws the draw list as seen by `camera` into its viewport rectangle.
     void RenderCamera(const CameraView& camera, const SceneLighting& lighting);
@@ -93,7 +92,7 @@ class Renderer {
     glm::ivec2 screenSize() const;
     const RenderStats& stats() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
