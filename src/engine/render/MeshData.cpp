@@ -14,7 +14,7 @@ namespace {
 
 class MeshBuilder {
 public:
-    explicit MeshBuilder(int slices) : slices_(std::max(slices, 3)) {}
+    explicit MeshBuilder(int slices) : slices_(std::uint32_t(std::max(slices, 3))) {}
 
     std::uint32_t AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
         mesh_.positions.push_back(position);
@@ -47,7 +47,7 @@ public:
     void AddRevolution(const std::vector<Ring>& rings) {
         const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
         for (const Ring& ring : rings) {
-            for (int j = 0; j <= slices_; ++j) {
+            for (std::uint32_t j = 0; j <= slices_; ++j) {
                 const float phi = glm::two_pi<float>() * float(j) / slices_;
                 const glm::vec3 radial{std::cos(phi), 0.0f, std::sin(phi)};
                 AddVertex(radial * ring.radius + glm::vec3(0, ring.y, 0),
@@ -68,7 +68,7 @@ public:
     void AddCap(float y, float radius, bool facingUp) {
         const glm::vec3 normal{0, facingUp ? 1.0f : -1.0f, 0};
         const auto center = AddVertex({0, y, 0}, normal, {0.5f, 0.5f});
-        for (int j = 0; j <= slices_; ++j) {
+        for (std::uint32_t j = 0; j <= slices_; ++j) {
             const float phi = glm::two_pi<float>() * float(j) / slices_;
             const glm::vec2 dir{std::cos(phi), std::sin(phi)};
             AddVertex({dir.x * radius, y, dir.y * radius}, normal, dir * 0.5f + 0.5f);
@@ -86,7 +86,7 @@ public:
     MeshData Take() { return std::move(mesh_); }
 
 private:
-    const int slices_;
+    const std::uint32_t slices_;
     MeshData mesh_;
 };
 
