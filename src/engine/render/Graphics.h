@@ -17,7 +17,6 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
-class MeshRef;
 class Renderer;
 class Texture;
 class Window;
@@ -31,7 +30,12 @@ struct GraphicsOptions {
 /// The rendering subsystem: keeps track of the enabled cameras, lights and mesh renderers and,
 /// when it has a window, draws them in the world's Draw phase: every enabled camera in order of
 /// depth, then (at the end of the frame) the overlay passes such as the GUI, a requested
-/// screenshot, and the swap to the screen.
+/// screenshot, and the swap to the screen. With a window, pressing F12 saves
+/// screenshot-<n>.png into the screenshot folder.
+///
+/// The GUI draws on the same context: it initialises Dear ImGui with window()->native() (see
+/// NativeWindow.h) and renders its draw data in an overlay pass added with
+/// renderer()->AddOverlayPass, which runs after every camera, before screenshots and the swap.
 ///
 /// Without a window it runs in no-graphics mode: the components register and answer questions
 /// (camera projections use a screen of kDefaultScreenSize), the environment can be read and
