@@ -5,7 +5,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputSteps.h"
 #include "engine/scene/World.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace engine {
 namespace {
@@ -329,18 +331,32 @@ TEST_F(InputScripted, UnknownNamesAreRefused) {
     EXPECT_EQ(log.size(), 2u);
 }
 
-// A component that walks forward with the "Vertical" axis, as the player's input does.
+// A component that walks forward with the "Vertical" axis, as the player's input does, and
+// counts the other inputs it sees.
 struct WalkerC : Component {
     float speed = 2.0f;
     float travelled = 0.0f;
     int jumps = 0;
+    int sprintFrames = 0;
+    int talks = 0;
+    int touchesBegan = 0;
 
     void Update() override {
         Input* input = world().Get<Input>();
         travelled += input->GetAxis("Vertical") * speed * world().time().deltaTime;
         jumps += input->GetButtonDown("Jump");
+        sprintFrames += input->GetKey(Key::LeftShift);
+        talks += input->GetKeyDown("e");
+        for (const Touch& t : input->touches()) touchesBegan += t.phase == TouchPhase::Began;
     }
-    static void Describe(TypeBuilder<WalkerC>& t) { t.Field("speed", &WalkerC::speed); }
+    static void Describe(TypeBuilder<WalkerC>& t) {
+        t.Field("speed", &WalkerC::speed)
+            .Field("travelled", &WalkerC::travelled)
+            .Field("jumps", &WalkerC::jumps)
+            .Field("sprintFrames", &WalkerC::sprintFrames)
+            .Field("talks", &WalkerC::talks)
+            .Field("touchesBegan", &WalkerC::touchesBegan);
+    }
 };
 
 TEST(InputScriptedRun, ScriptedHoldDrivesAComponentThroughTheWorldFrames) {
@@ -357,6 +373,72 @@ TEST(InputScriptedRun, ScriptedHoldDrivesAComponentThroughTheWorldFrames) {
     // 2 * (0.125 + 0.75 + 0.125) = 2 units.
     EXPECT_NEAR(walker.travelled, 2.0f, 0.02f);
     EXPECT_EQ(walker.jumps, 1);
+}
+
+struct InputScriptSteps : ::testing::Test {
+    World world;
+    ScriptRunner runner;
+    InputScriptSteps() {
+        world.AddSubsystem<Input>(world, TestBindings());
+        world.registry().Register<WalkerC>();
+        world.CreateObject("Walker").AddComponent<WalkerC>();
+        AddInputSteps(runner);
+    }
+    ScriptOutcome Play(const char* steps) {
+        return runner.RunSteps(world, Json::parse(steps), ".");
+    }
+};
+
+TEST_F(InputScriptSteps, HoldPressKeyAndTouchStepsReachComponents) {
+    ScriptOutcome r = Play(R"([
+        { "hold": "Vertical", "value": 1, "for": 1.0 },
+        { "press": "Jump" },
+        { "wait": 1.0 },
+        { "expect": "Walker.WalkerC.travelled", "op": "~", "value": 2.0 },
+        { "expect": "Walker.WalkerC.jumps", "value": 1 },
+        { "hold": "left shift" }, { "wait": 0.5 }, { "release": "left shift" }, { "wait": 0.1 },
+        { "expect": "Walker.WalkerC.sprintFrames", "value": 31 },
+        { "key": "e" }, { "key": "e", "for": 0.5 },
+        { "expect": "Walker.WalkerC.talks", "value": 2 },
+        { "pointer": [300, 200] }, { "touch": [40, 40] }, { "touch": [80, 40], "for": 0.2 },
+        { "expect": "Walker.WalkerC.touchesBegan", "value": 2 } ])");
+    EXPECT_TRUE(r.passed) << r.message;
+    EXPECT_EQ(r.frames, 60 + 1 + 60 + 1 + 30 + 6 + 1 + 30 + 1 + 12);
+    EXPECT_EQ(world.Get<Input>()->mousePosition(), glm::vec2(300, 200));
+}
+
+struct BadStep {
+    const char* step;
+    const char* failure;
+};
+
+class InputScriptStepErrors : public InputScriptSteps,
+                              public ::testing::WithParamInterface<BadStep> {};
+
+TEST_P(InputScriptStepErrors, SayWhatIsWrong) {
+    ScriptOutcome r = Play(GetParam().step);
+    EXPECT_FALSE(r.passed);
+    EXPECT_NE(r.message.find(GetParam().failure), std::string::npos) << r.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptStepErrors,
+    ::testing::Values(
+        BadStep{R"([{ "hold": "Sideways", "for": 1 }])",
+                "no input axis, button or key \"Sideways\""},
+        BadStep{R"([{ "press": "Fire9" }])", "no input axis, button or key \"Fire9\""},
+        BadStep{R"([{ "key": "hyper" }])", "no key \"hyper\""},
+        BadStep{R"([{ "hold": "Vertical", "for": -1 }])", "\"for\" takes seconds"},
+        BadStep{R"([{ "hold": "Vertical", "value": "up" }])", "\"value\" takes a number"},
+        BadStep{R"([{ "touch": [1] }])", "\"touch\" takes [x, y]"}));
+
+TEST(InputScriptStepsWithoutInput, FailInsteadOfCrashing) {
+    World world;
+    ScriptRunner runner;
+    AddInputSteps(runner);
+    ScriptOutcome r = runner.RunSteps(world, Json::parse(R"([{ "press": "Jump" }])"), ".");
+    EXPECT_FALSE(r.passed);
+    EXPECT_NE(r.message.find("this world has no input"), std::string::npos) << r.message;
 }
 
 // --- Bindings files ---------------------------------------------------------------------------

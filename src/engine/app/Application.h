@@ -10,11 +10,13 @@
 
 #include <sys/types.h>
 
+#include "engine/core/Subsystem.h"
+
 namespace engine {
 
 enum class Platform { Linux, Windows, MacOS, Android, IOS, Other };
 
-class Application {
+class Application : public Subsystem {
   public:
     /// Where refusals and launch failures go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
@@ -23,7 +25,7 @@ class Application {
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     explicit Application(LogFn log = {});
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -48,7 +50,8 @@ class Application {
     /// Whether OpenURL would accept the address.
     static bool IsOpenableUrl(std::string_view url);
 
-    /// Collects finished launcher processes; the frame loop calls it once a frame.
+    /// Collects finished launcher processes (so none lingers as a zombie).
+    void FrameEnd() override { ReapLaunchers(); }
     void ReapLaunchers();
 
   private:

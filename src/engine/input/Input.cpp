@@ -393,6 +393,13 @@ void Input::LatchTouches() {
 
 // --- Scripted input -----------------------------------------------------------------------------
 
+void Input::PressAfresh(Control control) {
+    // A press right after another one (two "press" steps in a row) is a release and a new
+    // press within one frame, as fast fingers do.
+    FeedControl(control, false);
+    FeedControl(control, true);
+}
+
 void Input::ScheduleRelease(ScriptedHold hold) {
     if (!hold.isTouch) CancelRelease(hold.control);
     scriptedHolds_.push_back(hold);
@@ -427,7 +434,7 @@ bool Input::HoldAxis(std::string_view name, float value, float seconds) {
     AxisState* axis = FindAxis(name);
     if (!axis) return false;
     axis->scriptedValue = std::clamp(value, -1.0f, 1.0f);
-    FeedControl(axis->scripted, true);
+    PressAfresh(axis->scripted);
     ScheduleRelease(ScriptedHold::OfControl(axis->scripted, seconds));
     return true;
 }
@@ -449,14 +456,14 @@ bool Input::ReleaseButton(std::string_view name) {
     return true;
 }
 
-bool Input::PressKey(std::string_view name) {
+bool Input::HoldKey(std::string_view name, float seconds) {
     auto control = ControlFromName(name);
     if (!control) {
         WarnUnknown("key", name);
         return false;
     }
-    FeedControl(*control, true);
-    ScheduleRelease(ScriptedHold::OfControl(*control, 0.0f));
+    PressAfresh(*control);
+    ScheduleRelease(ScriptedHold::OfControl(*control, seconds));
     return true;
 }
 

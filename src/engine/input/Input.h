@@ -35,7 +35,8 @@
 // Scripted input (tests, the script runner) goes through the same paths as devices: a scripted
 // hold of "Vertical" behaves like holding a key bound to it, with the same smoothing and the same
 // pressed/released frames. Scripted holds last whole frames: at least one, then until `seconds`
-// of unscaled frame time have passed.
+// of unscaled frame time have passed. A timed hold or press of something still held by the
+// script releases and presses it again, so two presses in a row count as two.
 
 #include <cstdint>
 #include <functional>
@@ -162,15 +163,18 @@ class Input : public Subsystem {
 
     /// Holds the named axis or button at `value` (-1..1) for `seconds` (at least one frame),
     /// as if a control bound to it were held: smoothed, pressed on the first frame, released
-    /// after the last. A new hold of the same axis replaces the old one.
+    /// after the last. A new hold of the same axis replaces the old one (pressing it afresh).
     bool HoldAxis(std::string_view name, float value, float seconds);
     /// Presses the named button for exactly one frame.
     bool PressButton(std::string_view name) { return HoldAxis(name, 1.0f, 0.0f); }
     /// Holds the named button until ReleaseButton.
     bool HoldButton(std::string_view name);
     bool ReleaseButton(std::string_view name);
-    /// Presses a key or other digital control ("e", "left shift", "mouse 1") for one frame.
-    bool PressKey(std::string_view name);
+    /// Holds a key or other digital control ("e", "left shift", "mouse 1") for `seconds` (at
+    /// least one frame).
+    bool HoldKey(std::string_view name, float seconds);
+    /// Presses a key or other digital control for exactly one frame.
+    bool PressKey(std::string_view name) { return HoldKey(name, 0.0f); }
     /// Holds or releases a key or other digital control until changed again.
     bool SetKeyHeld(std::string_view name, bool held);
     /// Moves the mouse pointer (bottom-left origin); the motion counts as mouse delta.
@@ -259,6 +263,7 @@ class Input : public Subsystem {
 
     void ExpireScriptedHolds();
     void AgeScriptedHolds(float deltaTime);
+    void PressAfresh(Control control);
     void ScheduleRelease(ScriptedHold hold);
     void CancelRelease(Control control);
     void LatchControls();
