@@ -40,6 +40,8 @@ public:
     bool running() const;
 
 private:
+    bool UseDataDir(const engine::Json& value, std::string& error);
+
     HostOptions options_;
     std::unique_ptr<engine::World> world_;
     engine::ScriptRunner scripts_;

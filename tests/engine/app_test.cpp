@@ -50,16 +50,15 @@ TEST_P(ApplicationUrls, OnlyWebAddressesReachTheBrowser) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplicationUrls,
-    ::testing::Values(UrlCase{"https://www.facebook.com/somepage", true},
-                      UrlCase{"http://example.com/privacy?lang=en&x=$(id)", true},
-                      UrlCase{"HTTPS://EXAMPLE.COM", true}, UrlCase{"file:///etc/passwd", false},
-                      UrlCase{"javascript:alert(1)", false}, UrlCase{"ftp://example.com", false},
-                      UrlCase{"https://", false}, UrlCase{"https:///path", false},
-                      UrlCase{"https://example.com/a b", false},
-                      UrlCase{"https://example.com/\n--help", false}, UrlCase{"", false},
-                      UrlCase{"-https://example.com", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ApplicationUrls,
+                         ::testing::Values(UrlCase{"https://www.facebook.com/somepage", true},
+                                           UrlCase{"http://example.com/privacy?lang=en&x=$(id)", true},
+                                           UrlCase{"HTTPS://EXAMPLE.COM", true}, UrlCase{"file:///etc/passwd", false},
+                                           UrlCase{"javascript:alert(1)", false}, UrlCase{"ftp://example.com", false},
+                                           UrlCase{"https://", false}, UrlCase{"https:///path", false},
+                                           UrlCase{"https://example.com/a b", false},
+                                           UrlCase{"https://example.com/\n--help", false}, UrlCase{"", false},
+                                           UrlCase{"-https://example.com", false}));
 
 TEST_F(AppFixture, AFailingLauncherIsLoggedAndReported) {
     app.SetUrlOpener([](const std::string&) { return false; });

@@ -56,8 +56,7 @@ struct AudioWorld {
     World world{WorldOptions{.contentDir = content.dir}};
     AudioDevice& audio;
 
-    explicit AudioWorld(AudioDevice::Output output)
-        : audio(world.AddSubsystem<AudioDevice>(world, output)) {
+    explicit AudioWorld(AudioDevice::Output output) : audio(world.AddSubsystem<AudioDevice>(world, output)) {
         world.registry().Register<AudioSource>();
     }
 
@@ -84,7 +83,7 @@ struct AudioWorld {
 
 // Every behaviour holds for a real mixer (the dummy driver in tests) and for silent output.
 class AudioPlayback : public ::testing::TestWithParam<AudioDevice::Output> {
-  protected:
+protected:
     AudioWorld w{GetParam()};
 };
 
@@ -172,8 +171,7 @@ TEST_P(AudioPlayback, ASceneSourceLoadsItsClipByNameAndPlaysOnAwake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioPlayback,
-                         ::testing::Values(AudioDevice::Output::System,
-                                           AudioDevice::Output::Silent),
+                         ::testing::Values(AudioDevice::Output::System, AudioDevice::Output::Silent),
                          [](const auto& info) {
                              return info.param == AudioDevice::Output::System ? "Mixer" : "Silent";
                          });

@@ -133,10 +133,8 @@ TEST_P(InputStick, DeadZoneIsCutAndRescaledAndHalfwayCountsAsHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputStick,
-                         ::testing::Values(StickCase{0.15f, 0.0f, false},
-                                           StickCase{-0.6f, -0.5f, true},
-                                           StickCase{0.4f, 0.25f, false},
-                                           StickCase{1.0f, 1.0f, true}));
+                         ::testing::Values(StickCase{0.15f, 0.0f, false}, StickCase{-0.6f, -0.5f, true},
+                                           StickCase{0.4f, 0.25f, false}, StickCase{1.0f, 1.0f, true}));
 
 TEST_F(InputAnalog, TheStrongerOfKeyAndStickWins) {
     input.FeedGamepadAxis(1, GamepadAxis::LeftX, -0.6f);  // -0.5 after the dead zone
@@ -384,9 +382,7 @@ struct InputScriptSteps : ::testing::Test {
         world.CreateObject("Walker").AddComponent<WalkerC>();
         AddInputSteps(runner);
     }
-    ScriptOutcome Play(const char* steps) {
-        return runner.RunSteps(world, Json::parse(steps), ".");
-    }
+    ScriptOutcome Play(const char* steps) { return runner.RunSteps(world, Json::parse(steps), "."); }
 };
 
 TEST_F(InputScriptSteps, HoldPressKeyAndTouchStepsReachComponents) {
@@ -412,8 +408,7 @@ struct BadStep {
     const char* failure;
 };
 
-class InputScriptStepErrors : public InputScriptSteps,
-                              public ::testing::WithParamInterface<BadStep> {};
+class InputScriptStepErrors : public InputScriptSteps, public ::testing::WithParamInterface<BadStep> {};
 
 TEST_P(InputScriptStepErrors, SayWhatIsWrong) {
     ScriptOutcome r = Play(GetParam().step);
@@ -423,14 +418,12 @@ TEST_P(InputScriptStepErrors, SayWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptStepErrors,
-    ::testing::Values(
-        BadStep{R"([{ "hold": "Sideways", "for": 1 }])",
-                "no input axis, button or key \"Sideways\""},
-        BadStep{R"([{ "press": "Fire9" }])", "no input axis, button or key \"Fire9\""},
-        BadStep{R"([{ "key": "hyper" }])", "no key \"hyper\""},
-        BadStep{R"([{ "hold": "Vertical", "for": -1 }])", "\"for\" takes seconds"},
-        BadStep{R"([{ "hold": "Vertical", "value": "up" }])", "\"value\" takes a number"},
-        BadStep{R"([{ "touch": [1] }])", "\"touch\" takes [x, y]"}));
+    ::testing::Values(BadStep{R"([{ "hold": "Sideways", "for": 1 }])", "no input axis, button or key \"Sideways\""},
+                      BadStep{R"([{ "press": "Fire9" }])", "no input axis, button or key \"Fire9\""},
+                      BadStep{R"([{ "key": "hyper" }])", "no key \"hyper\""},
+                      BadStep{R"([{ "hold": "Vertical", "for": -1 }])", "\"for\" takes seconds"},
+                      BadStep{R"([{ "hold": "Vertical", "value": "up" }])", "\"value\" takes a number"},
+                      BadStep{R"([{ "touch": [1] }])", "\"touch\" takes [x, y]"}));
 
 TEST(InputScriptStepsWithoutInput, FailInsteadOfCrashing) {
     World world;
@@ -462,16 +455,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "input.json: axes[0].positive[0]: unknown control \"lft shift\""},
         BadBindings{R"({"axes": [{"name": "Jump"}, {"name": "Jump"}]})",
                     "input.json: axes[1].name: \"Jump\" is defined twice"},
-        BadBindings{R"({"axes": [{"name": "X", "gravity": -1}]})",
-                    "input.json: axes[0].gravity: must not be negative"},
+        BadBindings{R"({"axes": [{"name": "X", "gravity": -1}]})", "input.json: axes[0].gravity: must not be negative"},
         BadBindings{R"({"axes": [{"name": "X", "analog": [{"source": "mouse z"}]}]})",
                     "input.json: axes[0].analog[0].source: unknown analog source \"mouse z\""},
         BadBindings{R"({"axes": [{"name": "X", "analog": [{"source": "mouse x", "dead": 1}]}]})",
                     "input.json: axes[0].analog[0].dead: must be below 1"},
-        BadBindings{R"({"axes": [{"name": "X", "snapp": true}]})",
-                    "input.json: axes[0]: unknown field \"snapp\""},
-        BadBindings{R"({"axes": [], "keys": {"hyper": []}})",
-                    "input.json: keys: unknown key \"hyper\""},
+        BadBindings{R"({"axes": [{"name": "X", "snapp": true}]})", "input.json: axes[0]: unknown field \"snapp\""},
+        BadBindings{R"({"axes": [], "keys": {"hyper": []}})", "input.json: keys: unknown key \"hyper\""},
         BadBindings{R"({"axes": [], "keys": {"e": ["gamepad z"]}})",
                     "input.json: keys.e[0]: unknown control \"gamepad z\""}));
 
@@ -484,8 +474,8 @@ TEST(InputBindingsFile, TheGameBindingsHoldEveryNameTheGameReads) {
     InputBindingsResult r = LoadInputBindings(ARPG_CONTENT_DIR "/input.json");
     ASSERT_TRUE(r.ok()) << r.error;
     Input input(r.bindings);
-    for (const char* axis : {"Horizontal", "Vertical", "Jump", "Fire1", "Fire2", "Submit", "Cancel",
-                             "Mouse X", "Mouse Y", "Mouse ScrollWheel"}) {
+    for (const char* axis : {"Horizontal", "Vertical", "Jump", "Fire1", "Fire2", "Submit", "Cancel", "Mouse X",
+                             "Mouse Y", "Mouse ScrollWheel"}) {
         EXPECT_TRUE(input.HasAxis(axis)) << axis;
     }
 }

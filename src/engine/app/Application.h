@@ -17,7 +17,7 @@ namespace engine {
 enum class Platform { Linux, Windows, MacOS, Android, IOS, Other };
 
 class Application : public Subsystem {
-  public:
+public:
     /// Where refusals and launch failures go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
     /// Hands a checked address to the system; returns false when that failed. Tests and
@@ -33,9 +33,7 @@ class Application : public Subsystem {
     static Platform platform();
     /// "Linux", "Windows", "MacOS", "Android", "IOS" or "Other".
     static std::string_view PlatformName(Platform platform);
-    static bool IsMobile(Platform platform) {
-        return platform == Platform::Android || platform == Platform::IOS;
-    }
+    static bool IsMobile(Platform platform) { return platform == Platform::Android || platform == Platform::IOS; }
 
     /// Asks the frame loop to stop after the current frame.
     void Quit();
@@ -54,7 +52,7 @@ class Application : public Subsystem {
     void FrameEnd() override { ReapLaunchers(); }
     void ReapLaunchers();
 
-  private:
+private:
     bool SpawnXdgOpen(const std::string& url);
 
     LogFn log_;

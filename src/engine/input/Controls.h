@@ -145,15 +145,7 @@ enum class GamepadButton : std::uint8_t {
 inline constexpr int kGamepadButtonCount = static_cast<int>(GamepadButton::Count);
 
 /// Gamepad analog axes, sticks reported with right and up positive (-1..1), triggers 0..1.
-enum class GamepadAxis : std::uint8_t {
-    LeftX,
-    LeftY,
-    RightX,
-    RightY,
-    LeftTrigger,
-    RightTrigger,
-    Count
-};
+enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 inline constexpr int kGamepadAxisCount = static_cast<int>(GamepadAxis::Count);
 
@@ -163,9 +155,7 @@ struct Control {
     std::uint16_t index = 0;
 
     static constexpr Control Of(Key key) { return {static_cast<std::uint16_t>(key)}; }
-    static constexpr Control OfMouse(int button) {
-        return {static_cast<std::uint16_t>(kKeyCount + button)};
-    }
+    static constexpr Control OfMouse(int button) { return {static_cast<std::uint16_t>(kKeyCount + button)}; }
     static constexpr Control Of(GamepadButton button) {
         return {static_cast<std::uint16_t>(kKeyCount + kMouseButtonCount + int(button))};
     }

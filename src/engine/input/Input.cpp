@@ -35,8 +35,7 @@ void Input::FrameBegin() {
 }
 
 Input& InstallInput(World& world) {
-    InputBindingsResult loaded =
-        LoadInputBindings((world.assets().contentDir() / "input.json").string());
+    InputBindingsResult loaded = LoadInputBindings((world.assets().contentDir() / "input.json").string());
     if (!loaded.ok()) world.log().Error(loaded.error);
     return world.AddSubsystem<Input>(world, std::move(loaded.bindings));
 }
@@ -234,18 +233,15 @@ bool Input::GetKeyUp(std::string_view name) const {
 }
 
 bool Input::GetMouseButton(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].held;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].held;
 }
 
 bool Input::GetMouseButtonDown(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].pressed;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].pressed;
 }
 
 bool Input::GetMouseButtonUp(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].released;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].released;
 }
 
 // --- Cursor -------------------------------------------------------------------------------------
@@ -305,19 +301,16 @@ void Input::FeedFingerUp(std::int64_t finger, glm::vec2 position) {
 }
 
 void Input::FeedGamepadButton(std::int32_t pad, GamepadButton button, bool down) {
-    auto it = std::find_if(gamepads_.begin(), gamepads_.end(),
-                           [pad](const GamepadState& g) { return g.id == pad; });
+    auto it = std::find_if(gamepads_.begin(), gamepads_.end(), [pad](const GamepadState& g) { return g.id == pad; });
     if (it == gamepads_.end()) it = gamepads_.insert(gamepads_.end(), GamepadState{pad});
     it->buttons[static_cast<int>(button)] = down;
-    bool anyDown = std::any_of(gamepads_.begin(), gamepads_.end(), [button](const GamepadState& g) {
-        return g.buttons[static_cast<int>(button)];
-    });
+    bool anyDown = std::any_of(gamepads_.begin(), gamepads_.end(),
+                               [button](const GamepadState& g) { return g.buttons[static_cast<int>(button)]; });
     FeedControl(Control::Of(button), anyDown);
 }
 
 void Input::FeedGamepadAxis(std::int32_t pad, GamepadAxis axis, float value) {
-    auto it = std::find_if(gamepads_.begin(), gamepads_.end(),
-                           [pad](const GamepadState& g) { return g.id == pad; });
+    auto it = std::find_if(gamepads_.begin(), gamepads_.end(), [pad](const GamepadState& g) { return g.id == pad; });
     if (it == gamepads_.end()) it = gamepads_.insert(gamepads_.end(), GamepadState{pad});
     it->axes[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
 }
@@ -383,8 +376,7 @@ void Input::LatchTouches() {
                 t.phase = TouchPhase::Ended;
                 r.finished = true;
             } else {
-                t.phase =
-                    t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+                t.phase = t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
             }
         }
         touches_.push_back(t);
@@ -406,8 +398,7 @@ void Input::ScheduleRelease(ScriptedHold hold) {
 }
 
 void Input::CancelRelease(Control control) {
-    std::erase_if(scriptedHolds_,
-                  [control](const ScriptedHold& h) { return !h.isTouch && h.control == control; });
+    std::erase_if(scriptedHolds_, [control](const ScriptedHold& h) { return !h.isTouch && h.control == control; });
 }
 
 void Input::ExpireScriptedHolds() {

@@ -75,7 +75,7 @@ enum class CursorLockMode : std::uint8_t {
 };
 
 class Input : public Subsystem {
-  public:
+public:
     /// Where unknown-name warnings go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
 
@@ -182,7 +182,7 @@ class Input : public Subsystem {
     /// A finger on `position` for `seconds` (at least one frame), then lifted.
     void TouchAt(glm::vec2 position, float seconds);
 
-  private:
+private:
     struct ControlState {
         bool down = false;      // current device state
         bool wentDown = false;  // since the last frame begin
@@ -251,9 +251,7 @@ class Input : public Subsystem {
 
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
     const AxisState* FindAxis(std::string_view name) const;

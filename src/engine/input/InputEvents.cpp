@@ -124,8 +124,7 @@ void HandleInputEvent(Input& input, const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) return;
             int button = MouseButtonIndex(event.button.button);
             if (button < 0) return;
-            input.FeedMouseMotion(FromWindow(input, float(event.button.x), float(event.button.y)),
-                                  glm::vec2(0.0f));
+            input.FeedMouseMotion(FromWindow(input, float(event.button.x), float(event.button.y)), glm::vec2(0.0f));
             input.FeedMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             return;
         }
@@ -136,16 +135,13 @@ void HandleInputEvent(Input& input, const SDL_Event& event) {
             return;
         }
         case SDL_FINGERDOWN:
-            input.FeedFingerDown(event.tfinger.fingerId,
-                                 FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerDown(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_FINGERMOTION:
-            input.FeedFingerMotion(event.tfinger.fingerId,
-                                   FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerMotion(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_FINGERUP:
-            input.FeedFingerUp(event.tfinger.fingerId,
-                               FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerUp(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_CONTROLLERDEVICEADDED:
             // Opening is what makes SDL deliver the pad's events; SDL closes it on shutdown.

@@ -79,10 +79,9 @@ StepStatus Hold(StepContext& ctx) {
         const Json& value = ctx.step.contains("value") ? ctx.step["value"] : Json(1.0f);
         if (!value.is_number()) return Fail(ctx, "\"value\" takes a number from -1 to 1");
         const float seconds = s.timed ? s.seconds : std::numeric_limits<float>::infinity();
-        bool known =
-            s.input->HasAxis(s.name)
-                ? s.input->HoldAxis(s.name, value.get<float>(), seconds)
-                : (s.timed ? s.input->HoldKey(s.name, seconds) : s.input->SetKeyHeld(s.name, true));
+        bool known = s.input->HasAxis(s.name)
+                         ? s.input->HoldAxis(s.name, value.get<float>(), seconds)
+                         : (s.timed ? s.input->HoldKey(s.name, seconds) : s.input->SetKeyHeld(s.name, true));
         if (!known) return UnknownName(ctx, s.name);
     }
     return ctx.framesElapsed < frames ? StepStatus::Running : StepStatus::Done;
@@ -91,8 +90,7 @@ StepStatus Hold(StepContext& ctx) {
 StepStatus Release(StepContext& ctx) {
     InputStep s;
     if (!Read(ctx, "release", s)) return StepStatus::Failed;
-    bool known = s.input->HasAxis(s.name) ? s.input->ReleaseButton(s.name)
-                                          : s.input->SetKeyHeld(s.name, false);
+    bool known = s.input->HasAxis(s.name) ? s.input->ReleaseButton(s.name) : s.input->SetKeyHeld(s.name, false);
     return known ? StepStatus::Done : UnknownName(ctx, s.name);
 }
 
@@ -100,8 +98,7 @@ StepStatus Press(StepContext& ctx) {
     InputStep s;
     if (!Read(ctx, "press", s)) return StepStatus::Failed;
     if (ctx.framesElapsed == 0) {
-        bool known =
-            s.input->HasAxis(s.name) ? s.input->PressButton(s.name) : s.input->PressKey(s.name);
+        bool known = s.input->HasAxis(s.name) ? s.input->PressButton(s.name) : s.input->PressKey(s.name);
         if (!known) return UnknownName(ctx, s.name);
     }
     return ctx.framesElapsed < 1 ? StepStatus::Running : StepStatus::Done;

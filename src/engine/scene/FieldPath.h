@@ -15,6 +15,7 @@ class World;
 class GameObject;
 
 struct FieldAccess {
+    FieldAccess(std::string failure = {}, Json read = nullptr) : error(std::move(failure)), value(std::move(read)) {}
     std::string error;  // empty on success
     Json value;         // what was read
     bool ok() const { return error.empty(); }
