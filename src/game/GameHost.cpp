@@ -30,8 +30,8 @@ GameHost::GameHost(HostOptions options)
     world.AddSubsystem<engine::AudioDevice>(world, options_.graphics == Graphics::Window
                                                        ? engine::AudioDevice::Output::System
                                                        : engine::AudioDevice::Output::Silent);
-    auto& app = world.AddSubsystem<engine::Application>(
-        [&world](const std::string& line) { world.log().Warning(line); });
+    auto& app =
+        world.AddSubsystem<engine::Application>([&world](const std::string& line) { world.log().Warning(line); });
     if (options_.graphics != Graphics::Window) {
         app.SetUrlOpener([&world](const std::string& url) {
             world.log().Info("OpenURL (no browser in a headless run): " + url);
