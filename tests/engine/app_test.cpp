@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,7 +83,7 @@ TEST(ApplicationPlatform, ThisBuildKnowsItsPlatform) {
 // The real launcher runs `xdg-open` from PATH with the address as its one argument. A stand-in
 // xdg-open writes what it received into a pipe, which the test reads (blocking, no sleeps).
 TEST(ApplicationLauncher, HandsTheAddressToXdgOpenAsOneArgumentWithoutAShell) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "arpg-fake-xdg-open";
+    const fs::path dir = fs::path(::testing::TempDir()) / ("arpg-fake-xdg-open-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path pipe = dir / "received";
@@ -107,6 +108,7 @@ TEST(ApplicationLauncher, HandsTheAddressToXdgOpenAsOneArgumentWithoutAShell) {
     text << received.rdbuf();
     EXPECT_EQ(text.str(), "1|" + url);
     EXPECT_FALSE(fs::exists("injected"));
+    fs::remove_all(dir);
 }
 
 TEST(ApplicationInGameHost, AHeadlessGameLogsAddressesAndStopsRunningOnQuit) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,13 +43,15 @@ void WriteWav(const fs::path& file, float seconds, int rate = 22050) {
 
 // A content folder with sounds/Beep.wav (0.5 s) and sounds/Hum.wav (2 s).
 struct AudioContent {
-    fs::path dir = fs::path(::testing::TempDir()) / "arpg-audio-content";
+    // One folder per process: CTest runs the tests of this file side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("arpg-audio-content-" + std::to_string(getpid()));
     AudioContent() {
         fs::create_directories(dir / "sounds");
         WriteWav(dir / "sounds" / "Beep.wav", 0.5f);
         WriteWav(dir / "sounds" / "Hum.wav", 2.0f);
         std::ofstream(dir / "sounds" / "Broken.wav") << "not a sound";
     }
+    ~AudioContent() { fs::remove_all(dir); }
 };
 
 struct AudioWorld {

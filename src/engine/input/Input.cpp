@@ -430,15 +430,6 @@ bool Input::HoldAxis(std::string_view name, float value, float seconds) {
     return true;
 }
 
-bool Input::HoldButton(std::string_view name) {
-    AxisState* axis = FindAxis(name);
-    if (!axis) return false;
-    axis->scriptedValue = 1.0f;
-    CancelRelease(axis->scripted);
-    FeedControl(axis->scripted, true);
-    return true;
-}
-
 bool Input::ReleaseButton(std::string_view name) {
     AxisState* axis = FindAxis(name);
     if (!axis) return false;

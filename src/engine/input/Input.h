@@ -16,7 +16,7 @@
 //   -1 while a negative one is, 0 when neither or both are. GetAxis moves toward a non-zero target
 //   at `sensitivity` units per second and back toward 0 at `gravity` units per second; with
 //   `snap`, pressing the opposite direction first jumps the value to 0. GetAxisRaw is the
-//   unsmoothed target (-1, 0 or 1). Analog sources are not smoothed: a mouse source is the
+//   unsmoothed target (-1, 0 or 1; a scripted hold's own value). Analog sources are not smoothed: a mouse source is the
 //   frame's mouse delta times its sensitivity, a gamepad source the stick value past its dead
 //   zone (rescaled to 0..1) times its sensitivity. When both give a value, the larger in
 //   magnitude wins (in GetAxis and GetAxisRaw alike).
@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -168,7 +169,7 @@ public:
     /// Presses the named button for exactly one frame.
     bool PressButton(std::string_view name) { return HoldAxis(name, 1.0f, 0.0f); }
     /// Holds the named button until ReleaseButton.
-    bool HoldButton(std::string_view name);
+    bool HoldButton(std::string_view name) { return HoldAxis(name, 1.0f, std::numeric_limits<float>::infinity()); }
     bool ReleaseButton(std::string_view name);
     /// Holds a key or other digital control ("e", "left shift", "mouse 1") for `seconds` (at
     /// least one frame).
