@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputEvents.h"
 #include "engine/input/InputSteps.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -19,7 +21,8 @@ constexpr const char* kBindings = R"({
     { "name": "Horizontal", "negative": ["a"], "positive": ["d"],
       "sensitivity": 3, "gravity": 2, "snap": true,
       "analog": [{ "source": "gamepad left x", "dead": 0.2 }] },
-    { "name": "Vertical", "negative": ["s"], "positive": ["w"], "sensitivity": 4, "gravity": 4 },
+    { "name": "Vertical", "negative": ["s"], "positive": ["w"], "sensitivity": 4, "gravity": 4,
+      "analog": [{ "source": "gamepad left y" }] },
     { "name": "Jump", "positive": ["space", "gamepad a"] },
     { "name": "Mouse X", "analog": [{ "source": "mouse x", "sensitivity": 0.5 }] },
     { "name": "Mouse ScrollWheel", "analog": [{ "source": "mouse wheel", "sensitivity": 0.1 }] }
@@ -262,6 +265,80 @@ TEST_F(InputTouches, FingersGetTheLowestFreeIdAndAQuickTapShowsBothPhases) {
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
     Frames(1);
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
+}
+
+// --- Platform events ----------------------------------------------------------------------------
+
+struct InputPlatformEvents : InputFixture {
+    InputPlatformEvents() { input.SetScreenSize({800, 600}); }
+    void Send(const SDL_Event& e) { HandleInputEvent(input, e); }
+    void Key(SDL_Scancode code, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat;
+        Send(e);
+    }
+};
+
+TEST_F(InputPlatformEvents, KeysArriveByScanCodeAndRepeatsAreIgnored) {
+    Key(SDL_SCANCODE_W, true);
+    Frames(1);
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_W, true, /*repeat=*/true);
+    Frames(1);
+    EXPECT_FALSE(input.GetKey(Key::W));
+}
+
+TEST_F(InputPlatformEvents, MouseAndFingersAreTurnedToTheBottomLeftOrigin) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 100;
+    motion.motion.xrel = 3;
+    motion.motion.yrel = 4;
+    Send(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 5;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.25f;
+    Send(finger);
+    Frames(1);
+    EXPECT_EQ(input.mousePosition(), glm::vec2(10, 500));
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(3, -4));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(200, 450));
+}
+
+TEST_F(InputPlatformEvents, MouseEventsMadeFromTouchesAreIgnored) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.which = SDL_TOUCH_MOUSEID;
+    press.button.button = SDL_BUTTON_LEFT;
+    Send(press);
+    Frames(1);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputPlatformEvents, StickUpIsPositiveAndTheWindowSizeFollowsResizes) {
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = 3;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = -32767;  // SDL reports a stick pushed up as negative
+    Send(axis);
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 1280;
+    resize.window.data2 = 720;
+    Send(resize);
+    Frames(1);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(input.screenSize(), glm::ivec2(1280, 720));
 }
 
 // --- Scripted input ---------------------------------------------------------------------------
