@@ -511,6 +511,16 @@ TEST(InputScriptStepsWithoutInput, FailInsteadOfCrashing) {
     EXPECT_NE(r.message.find("this world has no input"), std::string::npos) << r.message;
 }
 
+TEST(InputControlNames, EveryKeyNameReadsBackAsItsKey) {
+    for (int k = 0; k < kKeyCount; ++k) {
+        EXPECT_EQ(KeyFromName(KeyName(Key(k))), Key(k)) << KeyName(Key(k));
+    }
+    EXPECT_EQ(KeyFromName("left shift"), Key::LeftShift);
+    EXPECT_EQ(ControlFromName("mouse 1"), Control::OfMouse(1));
+    EXPECT_EQ(ControlFromName("gamepad dpad right"), Control::Of(GamepadButton::DpadRight));
+    EXPECT_FALSE(KeyFromName("mouse 0"));
+}
+
 // --- Bindings files ---------------------------------------------------------------------------
 
 struct BadBindings {
