@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/EventPump.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSteps.h"
@@ -35,6 +36,7 @@ GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
     RegisterAllComponents(world_->registry());
     engine::World& world = *world_;
+    if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
     engine::InstallInput(world);
     engine::GraphicsOptions graphics;
     if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
