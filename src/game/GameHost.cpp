@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSteps.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
 
@@ -21,6 +23,8 @@ GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
     RegisterAllComponents(world_->registry());
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
+    world_->AddSubsystem<engine::Gui>();
+    engine::AddGuiSteps(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

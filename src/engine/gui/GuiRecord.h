@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gui/Rect.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

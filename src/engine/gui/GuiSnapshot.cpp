@@ -72,12 +72,12 @@ GuiTexture GuiSnapshot::MakeTexture(std::string name, int width, int height,
     return t;
 }
 
-bool GuiSnapshot::Capture(GuiSurface& surface, glm::vec4 background, const std::string& pngPath) {
+bool GuiSnapshot::Capture(GuiSurface& surface, Color background, const std::string& pngPath) {
     if (!ok()) return false;
     Impl& m = *impl_;
     SDL_GL_MakeCurrent(m.window, m.context);
     glViewport(0, 0, m.width, m.height);
-    glClearColor(background.x, background.y, background.z, background.w);
+    glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT);
     surface.RenderGl();
     glFinish();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <glm/ext/vector_uint4_sized.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/Math.h"
 
 #include "engine/gui/GuiTypes.h"
 
@@ -37,7 +37,7 @@ class GuiSnapshot {
 
     /// Clears to `background`, draws the surface's last finished frame, reads the picture back
     /// and, when `pngPath` is not empty, writes it there. False (see error()) on failure.
-    bool Capture(GuiSurface& surface, glm::vec4 background, const std::string& pngPath = {});
+    bool Capture(GuiSurface& surface, Color background, const std::string& pngPath = {});
     /// RGBA of a pixel of the last capture, (0, 0) being the top-left corner.
     glm::u8vec4 PixelAt(int x, int y) const;
 

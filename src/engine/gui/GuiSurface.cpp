@@ -23,8 +23,8 @@ constexpr float kFontSizes[] = {18.f, 48.f};
 // languages the game ships; other characters show as the font's fallback glyph.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x2027, 0};
 
-ImU32 ToU32(glm::vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
+ImU32 ToU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
 bool Readable(const std::string& path) {
@@ -53,7 +53,7 @@ struct GuiSurface::Impl {
     std::vector<Layer> layers;  // sorted by z
     Layer* current = nullptr;
     unsigned frame = 0;
-    glm::vec2 screen{0, 0};
+    vec2 screen{0, 0};
     std::vector<ImDrawList*> ordered;
     ImDrawData drawData;
     std::vector<Line> lines;  // scratch for text layout
@@ -152,7 +152,7 @@ const std::string& GuiSurface::fontFile() const {
     return impl_->fontFile;
 }
 
-void GuiSurface::BeginFrame(glm::vec2 screenSize) {
+void GuiSurface::BeginFrame(vec2 screenSize) {
     ++impl_->frame;
     impl_->screen = screenSize;
     impl_->shared.ClipRectFullscreen = ImVec4(0, 0, screenSize.x, screenSize.y);
@@ -198,12 +198,12 @@ void GuiSurface::EndFrame() {
     m.current = nullptr;
 }
 
-glm::vec2 GuiSurface::screenSize() const {
+vec2 GuiSurface::screenSize() const {
     return impl_->screen;
 }
 
 void GuiSurface::PushClip(const Rect& r) {
-    impl_->current->list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), true);
+    impl_->current->list->PushClipRect(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), true);
 }
 
 void GuiSurface::PopClip() {
@@ -215,27 +215,26 @@ Rect GuiSurface::clip() const {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-void GuiSurface::FillRect(const Rect& r, glm::vec4 color) {
-    impl_->current->list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ToU32(color));
+void GuiSurface::FillRect(const Rect& r, Color color) {
+    impl_->current->list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ToU32(color));
 }
 
-void GuiSurface::OutlineRect(const Rect& r, glm::vec4 color) {
-    impl_->current->list->AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ToU32(color));
+void GuiSurface::OutlineRect(const Rect& r, Color color) {
+    impl_->current->list->AddRect(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ToU32(color));
 }
 
-void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect& uv,
-                           glm::vec4 tint) {
+void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect& uv, Color tint) {
     if (texture.glTexture == 0) {
         FillRect(r, tint);
         return;
     }
     impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture),
-                                   ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ImVec2(uv.x, uv.y),
-                                   ImVec2(uv.xMax(), uv.yMax()), ToU32(tint));
+                                   ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ImVec2(uv.x, uv.y),
+                                   ImVec2(XMax(uv), YMax(uv)), ToU32(tint));
 }
 
-glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
-                               const GuiMatrix& m, glm::vec4 color) {
+vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
+                          const GuiMatrix& m, Color color) {
     Impl& s = *impl_;
     const float size = style.fontSize;
     const ImFont* font = s.FontFor(size * std::max(m.scale.x, m.scale.y));
@@ -253,10 +252,10 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
     // The clip is only used to skip glyphs outside it; the GPU scissor clips exactly.
     ImDrawList& list = *s.current->list;
     const Rect clipVirtual = m.Inverse(clip());
-    const ImVec4 cull(clipVirtual.x, clipVirtual.y, clipVirtual.xMax(), clipVirtual.yMax());
+    const ImVec4 cull(clipVirtual.x, clipVirtual.y, XMax(clipVirtual), YMax(clipVirtual));
     const int firstVertex = list.VtxBuffer.Size;
     const ImU32 col = ToU32(color);
-    glm::vec2 after{area.x, y};
+    vec2 after{area.x, y};
     for (const Line& line : s.lines) {
         float x = area.x + (column == 0   ? 0
                             : column == 1 ? (area.width - line.width) * 0.5f
@@ -268,13 +267,13 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
     }
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
-        glm::vec2 q = m.Apply(glm::vec2(p.x, p.y));
+        vec2 q = m.Apply(vec2(p.x, p.y));
         p = ImVec2(q.x, q.y);
     }
     return after;
 }
 
-glm::vec2 GuiSurface::MeasureText(std::string_view text, float fontSize, float wrapWidth) const {
+vec2 GuiSurface::MeasureText(std::string_view text, float fontSize, float wrapWidth) const {
     impl_->Layout(impl_->fonts.front(), fontSize, text, wrapWidth);
     float w = 0;
     for (const Line& line : impl_->lines) w = std::max(w, line.width);
