@@ -857,7 +857,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     };
     world.Step(testing_support::kFrame);
     world.Step(testing_support::kFrame);
-    const std::string path = (std::filesystem::current_path() / "gui-window.png").string();
+    const std::string path = ::testing::TempDir() + "gui-window.png";
     ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path))
         << snapshot.error();
     std::cout << "screenshot: " << path << "\n";
