@@ -16,6 +16,7 @@
 #include "engine/gui/TextEditing.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "support/GuiSupport.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -323,6 +324,41 @@ TEST_F(GuiTest, TextureGaugeIsRecordedAtItsPartialWidth) {
     EXPECT_EQ(e->kind, GuiKind::Texture);
     EXPECT_EQ(e->rect, Rect(340, 360, 150, 10));
     EXPECT_EQ(gui.record().entries().size(), 1u) << "a missing texture draws nothing";
+}
+
+TEST_F(GuiTest, TextureCanShowAPartOfThePicture) {
+    GuiTexture sheet{"Icons", {256, 64}};
+    draw = [&] {
+        gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, &sheet, Rect{0.25f, 0, 0.25f, 1});
+    };
+    Frame();
+    const GuiRecordEntry* e = gui.record().FindByPicture("Icons");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->rect, (Rect{10, 10, 64, 64}));
+}
+
+TEST_F(GuiTest, WordWrapBreaksBetweenWordsAndAlignmentPlacesTheLines) {
+    GuiSurface& s = gui.surface();
+    const vec2 one = s.MeasureText("Heals fifty points", 14, 0);
+    const vec2 wrapped = s.MeasureText("Heals fifty points", 14, one.x * 0.6f);
+    EXPECT_FLOAT_EQ(one.y, 14);
+    EXPECT_FLOAT_EQ(wrapped.y, 28) << "two lines";
+    EXPECT_LE(wrapped.x, one.x * 0.6f);
+    EXPECT_FLOAT_EQ(s.MeasureText("a\n\nb", 14, 0).y, 42) << "an empty line counts";
+
+    s.BeginFrame({640, 480});
+    GuiStyle centred;
+    centred.alignment = TextAnchor::MiddleCenter;
+    const vec2 end =
+        s.DrawText(Rect{100, 100, 200, 50}, "Retry", centred, GuiMatrix{}, {1, 1, 1, 1});
+    const float width = s.MeasureText("Retry", 14, 0).x;
+    EXPECT_FLOAT_EQ(end.x, 100 + (200 + width) / 2);
+    EXPECT_FLOAT_EQ(end.y, 100 + (50 - 14) / 2.f);
+    GuiStyle lowerRight;
+    lowerRight.alignment = TextAnchor::LowerRight;
+    EXPECT_EQ(s.DrawText(Rect{100, 100, 200, 50}, "Retry", lowerRight, GuiMatrix{}, {1, 1, 1, 1}),
+              vec2(300, 136));
+    s.EndFrame();
 }
 
 TEST_F(GuiTest, TooltipFollowsTheControlUnderThePointer) {
@@ -688,12 +724,10 @@ TEST_F(CanvasTest, ElementsDestroyedByTheirOwnClickGoAway) {
     ok.pointerExitListeners.push_back([] { FAIL() << "a destroyed element gets no more calls"; });
     Add<Text>("Text", ok.gameObject(), {UiAnchor::Stretch, {0, 0}, {0, 0}}).text = "OK";
     Frame();
-    ASSERT_NE(gui.ClickByText("OK"), nullptr);
-    Frame();
-    Frame();
+    ASSERT_TRUE(testing_support::ClickText(world, "OK"));
     EXPECT_EQ(world.Find("Canvas/Selection_YN"), nullptr);
     PointerAt({0, 0}, false);
-    EXPECT_FALSE(gui.record().IsShown("OK"));
+    EXPECT_FALSE(testing_support::Shows(world, "OK"));
 }
 
 TEST_F(CanvasTest, CanvasDrawsBelowTheImmediateModeGui) {
@@ -751,9 +785,8 @@ TEST_F(CanvasTest, ContentBuildsACanvasWhoseButtonsSendMessages) {
     const GuiRecordEntry* hp = Entry(GuiKind::Image);
     ASSERT_NE(hp, nullptr);
     EXPECT_EQ(hp->rect, (Rect{20, 20, 400 * 0.3f, 40}));
-    ASSERT_NE(gui.ClickByText("Ann\nLevel 7"), nullptr);
-    Frame();
-    Frame();
+    ASSERT_TRUE(testing_support::ClickText(world, "Ann\nLevel 7"));
+    EXPECT_FALSE(testing_support::ClickText(world, "Continue"));
     EXPECT_EQ(world.Find("Receiver")->GetComponent<CounterC>()->count, 2);
 }
 

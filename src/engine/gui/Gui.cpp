@@ -42,14 +42,12 @@ Gui::Gui(const std::string& fontFile) : surface_(fontFile) {}
 // --- frame -------------------------------------------------------------------------------
 
 void Gui::GuiBegin() {
-    const vec2 screenSize = screenSize_;
-    const GuiInput& input = input_;
     ++frame_;
-    surface_.BeginFrame(screenSize);
+    surface_.BeginFrame(screenSize_);
     recording().Clear();
 
-    vec2 position = input.pointer;
-    bool down = input.pointerDown;
+    vec2 position = input_.pointer;
+    bool down = input_.pointerDown;
     if (!injected_.empty()) {
         position = injected_.front().position;
         down = injected_.front().down;
@@ -59,15 +57,15 @@ void Gui::GuiBegin() {
     pointer_.released = !down && pointer_.down;
     pointer_.down = down;
     pointer_.position = position;
-    pointer_.typed = input.typed;
-    pointer_.backspaces = input.backspaces;
+    pointer_.typed = input_.typed;
+    pointer_.backspaces = input_.backspaces;
 
     UpdateWindowOrder();
     tooltipNowSet_ = false;
     keyboardClaimed_ = false;
     ResetDrawState();
     scopes_.assign(
-        1, Scope{kNoWindow, {0, 0}, screenSize, Rect{0, 0, screenSize.x, screenSize.y}, kLayer});
+        1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
 
     // Canvases may enable or disable canvases from their pointer actions.
     refreshing_ = canvases_;
@@ -365,7 +363,7 @@ void Gui::DragWindow(const Rect& area) {
     if (s.windowId == kNoWindow) return;  // only a window can be dragged
     const Rect screen = ToScreen(area);
     if (pointer_.pressed && activeId_ == 0 && Hovered(screen)) {
-        activeId_ = Mix(ControlId(GuiKind::Window, area), 0xD7A6);
+        activeId_ = ControlId(GuiKind::Window, area);
         dragWindow_ = s.windowId;
         dragGrab_ = matrix.Inverse(pointer_.position) - s.origin;
     }
