@@ -1,12 +1,15 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/gui/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    // each engine area adds its components here
+    registry.Register<Animation>();
+    registry.Register<Animator>();
     registry.Register<Canvas>();
     registry.Register<Panel>();
     registry.Register<Image>();
