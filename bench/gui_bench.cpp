@@ -12,11 +12,12 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
+using namespace engine::ui;
 
 namespace {
 
 class InventoryWindowC : public Component {
-  public:
+public:
     GuiTexture icon{"Potion", {64, 64}};
     Rect windowRect{260, 140, 280, 385};
     void OnGUI() override {

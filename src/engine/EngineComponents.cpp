@@ -10,12 +10,12 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
-    registry.Register<Canvas>();
-    registry.Register<Panel>();
-    registry.Register<Image>();
-    registry.Register<Text>();
-    registry.Register<Button>();
-    registry.Register<InputField>();
+    registry.Register<ui::Canvas>();
+    registry.Register<ui::Panel>();
+    registry.Register<ui::Image>();
+    registry.Register<ui::Text>();
+    registry.Register<ui::Button>();
+    registry.Register<ui::InputField>();
 }
 
 }  // namespace engine

@@ -22,9 +22,11 @@
 namespace engine {
 namespace {
 
+using namespace ui;
+
 // Drives a Gui frame by frame with a pointer the test moves by hand.
 class GuiTest : public ::testing::Test {
-  protected:
+protected:
     Gui gui;
     GuiInput& input = gui.input();
     vec2 screen{640, 480};
@@ -86,8 +88,8 @@ TEST_P(GuiButtonOnScreen, FiresOnReleaseOverTheVirtualRectangleScaledToTheScreen
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, GuiButtonOnScreen,
-                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 720},
-                                           ScreenCase{1920, 1080}, ScreenCase{800, 1280}));
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 720}, ScreenCase{1920, 1080},
+                                           ScreenCase{800, 1280}));
 
 TEST_F(GuiTest, ButtonReleasedElsewhereDoesNotFire) {
     int a = 0, b = 0;
@@ -214,8 +216,7 @@ TEST_F(GuiTest, WindowShieldsTheControlsBelowIt) {
     draw = [&] {
         below += gui.Button(Rect(0, 0, 640, 480), "Backdrop");
         gui.Window(
-            0, Rect(100, 100, 200, 200),
-            [&](int) { inside += gui.Button(Rect(10, 30, 100, 40), "Inside"); }, "Front");
+            0, Rect(100, 100, 200, 200), [&](int) { inside += gui.Button(Rect(10, 30, 100, 40), "Inside"); }, "Front");
     };
     Frame();
     ClickAt({150, 150});
@@ -229,11 +230,9 @@ TEST_F(GuiTest, ClickBringsAWindowToTheFront) {
     int a = 0, b = 0;
     draw = [&] {
         gui.Window(
-            1, Rect(0, 0, 200, 200), [&](int) { a += gui.Button(Rect(100, 100, 50, 50), "A"); },
-            "One");
+            1, Rect(0, 0, 200, 200), [&](int) { a += gui.Button(Rect(100, 100, 50, 50), "A"); }, "One");
         gui.Window(
-            2, Rect(50, 50, 200, 200), [&](int) { b += gui.Button(Rect(50, 50, 50, 50), "B"); },
-            "Two");
+            2, Rect(50, 50, 200, 200), [&](int) { b += gui.Button(Rect(50, 50, 50, 50), "B"); }, "Two");
     };
     Frame();
     ClickAt({120, 120});  // both buttons are here; window 2 was drawn last, so it is on top
@@ -288,10 +287,8 @@ TEST_P(TextTyping, EditsAtTheEndByCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextTyping,
-                         ::testing::Values(TypingCase{"", "12", 0, 2, "12"},
-                                           TypingCase{"1", "23", 0, 2, "12"},
-                                           TypingCase{"Zoë", "", 1, 10, "Zo"},
-                                           TypingCase{"ab", "", 5, 10, ""},
+                         ::testing::Values(TypingCase{"", "12", 0, 2, "12"}, TypingCase{"1", "23", 0, 2, "12"},
+                                           TypingCase{"Zoë", "", 1, 10, "Zo"}, TypingCase{"ab", "", 5, 10, ""},
                                            TypingCase{"", "a\nb\tc\x1b", 0, 10, "abc"},
                                            TypingCase{"", "é€x", 0, 2, "é€"},
                                            TypingCase{"",
@@ -328,9 +325,7 @@ TEST_F(GuiTest, TextureGaugeIsRecordedAtItsPartialWidth) {
 
 TEST_F(GuiTest, TextureCanShowAPartOfThePicture) {
     GuiTexture sheet{"Icons", {256, 64}};
-    draw = [&] {
-        gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, &sheet, Rect{0.25f, 0, 0.25f, 1});
-    };
+    draw = [&] { gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, &sheet, Rect{0.25f, 0, 0.25f, 1}); };
     Frame();
     const GuiRecordEntry* e = gui.record().FindByPicture("Icons");
     ASSERT_NE(e, nullptr);
@@ -349,15 +344,13 @@ TEST_F(GuiTest, WordWrapBreaksBetweenWordsAndAlignmentPlacesTheLines) {
     s.BeginFrame({640, 480});
     GuiStyle centred;
     centred.alignment = TextAnchor::MiddleCenter;
-    const vec2 end =
-        s.DrawText(Rect{100, 100, 200, 50}, "Retry", centred, GuiMatrix{}, {1, 1, 1, 1});
+    const vec2 end = s.DrawText(Rect{100, 100, 200, 50}, "Retry", centred, GuiMatrix{}, {1, 1, 1, 1});
     const float width = s.MeasureText("Retry", 14, 0).x;
     EXPECT_FLOAT_EQ(end.x, 100 + (200 + width) / 2);
     EXPECT_FLOAT_EQ(end.y, 100 + (50 - 14) / 2.f);
     GuiStyle lowerRight;
     lowerRight.alignment = TextAnchor::LowerRight;
-    EXPECT_EQ(s.DrawText(Rect{100, 100, 200, 50}, "Retry", lowerRight, GuiMatrix{}, {1, 1, 1, 1}),
-              vec2(300, 136));
+    EXPECT_EQ(s.DrawText(Rect{100, 100, 200, 50}, "Retry", lowerRight, GuiMatrix{}, {1, 1, 1, 1}), vec2(300, 136));
     s.EndFrame();
 }
 
@@ -437,10 +430,8 @@ TEST(GuiFont, MissingFontFallsBackToTheBuiltInOne) {
 // --- skins --------------------------------------------------------------------------------
 
 class TempContent {
-  public:
-    TempContent()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("arpg-gui-test-" + std::to_string(::getpid()))) {
+public:
+    TempContent() : dir_(std::filesystem::temp_directory_path() / ("arpg-gui-test-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
     }
     ~TempContent() { std::filesystem::remove_all(dir_); }
@@ -452,7 +443,7 @@ class TempContent {
         return file;
     }
 
-  private:
+private:
     std::filesystem::path dir_;
 };
 
@@ -490,19 +481,18 @@ TEST_P(GuiSkinAssetErrors, NameTheFileAndThePath) {
     EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GuiSkinAssetErrors,
-    ::testing::Values(BadSkinCase{R"({"button": {"fontsize": 3}})", "/button/fontsize"},
-                      BadSkinCase{R"({"label": {"alignment": "Middle"}})", "/label/alignment"},
-                      BadSkinCase{R"({"box": {"textColor": [1, "x", 0]}})", "/box/textColor"},
-                      BadSkinCase{R"({"buton": {}})", "/buton"},
-                      BadSkinCase{R"({"box": )", "not valid JSON"}));
+INSTANTIATE_TEST_SUITE_P(Cases, GuiSkinAssetErrors,
+                         ::testing::Values(BadSkinCase{R"({"button": {"fontsize": 3}})", "/button/fontsize"},
+                                           BadSkinCase{R"({"label": {"alignment": "Middle"}})", "/label/alignment"},
+                                           BadSkinCase{R"({"box": {"textColor": [1, "x", 0]}})", "/box/textColor"},
+                                           BadSkinCase{R"({"buton": {}})", "/buton"},
+                                           BadSkinCase{R"({"box": )", "not valid JSON"}));
 
 // --- canvas --------------------------------------------------------------------------------
 
 // A component whose GUI pass the test writes.
 class DrawC : public Component {
-  public:
+public:
     std::function<void(Gui&)> onGui;
     void OnGUI() override {
         if (onGui) onGui(*world().Get<Gui>());
@@ -512,7 +502,7 @@ class DrawC : public Component {
 
 // Counts the messages a control sends it.
 class CounterC : public Component {
-  public:
+public:
     int count = 0;
     void Count(int by) { count += by; }
     static void Describe(TypeBuilder<CounterC>& t) {
@@ -521,7 +511,7 @@ class CounterC : public Component {
 };
 
 class CanvasTest : public ::testing::Test {
-  protected:
+protected:
     testing_support::TestWorld world;
     Gui& gui = world.AddSubsystem<Gui>();
     GameObject& canvasObject = world.CreateObject("Canvas");
@@ -567,24 +557,22 @@ TEST_P(CanvasAnchors, PlaceTheRectangleRelativeToTheScreen) {
     EXPECT_EQ(Entry(GuiKind::Panel)->rect, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presets, CanvasAnchors,
-    ::testing::Values(AnchorCase{UiAnchor::TopLeft, Rect{-40, -5, 100, 50}},
-                      AnchorCase{UiAnchor::TopCenter, Rect{360, -5, 100, 50}},
-                      AnchorCase{UiAnchor::TopRight, Rect{760, -5, 100, 50}},
-                      AnchorCase{UiAnchor::MiddleLeft, Rect{-40, 295, 100, 50}},
-                      AnchorCase{UiAnchor::MiddleCenter, Rect{360, 295, 100, 50}},
-                      AnchorCase{UiAnchor::MiddleRight, Rect{760, 295, 100, 50}},
-                      AnchorCase{UiAnchor::BottomLeft, Rect{-40, 595, 100, 50}},
-                      AnchorCase{UiAnchor::BottomCenter, Rect{360, 595, 100, 50}},
-                      AnchorCase{UiAnchor::BottomRight, Rect{760, 595, 100, 50}},
-                      AnchorCase{UiAnchor::Stretch, Rect{-40, -5, 900, 650}}));
+INSTANTIATE_TEST_SUITE_P(Presets, CanvasAnchors,
+                         ::testing::Values(AnchorCase{UiAnchor::TopLeft, Rect{-40, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::TopCenter, Rect{360, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::TopRight, Rect{760, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleLeft, Rect{-40, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleCenter, Rect{360, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleRight, Rect{760, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomLeft, Rect{-40, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomCenter, Rect{360, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomRight, Rect{760, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::Stretch, Rect{-40, -5, 900, 650}}));
 
 TEST_F(CanvasTest, ChildPivotAndCanvasScaleCombine) {
     canvas.referenceResolution = {640, 480};
     gui.SetScreenSize({1280, 960});
-    Panel& window =
-        Add<Panel>("Window", canvasObject, {UiAnchor::TopLeft, {20, 20}, {200, 100}, {0, 0}});
+    Panel& window = Add<Panel>("Window", canvasObject, {UiAnchor::TopLeft, {20, 20}, {200, 100}, {0, 0}});
     GameObject& group = world.CreateObject("Group");  // no element: passes the window's rect on
     group.transform().SetParent(&window.transform(), false);
     Button& close = Add<Button>("Close", group, {UiAnchor::TopRight, {-5, 5}, {30, 30}, {1, 0}});
@@ -596,8 +584,7 @@ TEST_F(CanvasTest, ChildPivotAndCanvasScaleCombine) {
 
 TEST_F(CanvasTest, FilledImageShowsItsShareFromTheLeft) {
     GuiTexture bar{"HpBar", {160, 19}};
-    Image& hp =
-        Add<Image>("HpBar", canvasObject, {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}});
+    Image& hp = Add<Image>("HpBar", canvasObject, {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}});
     hp.spriteOverride = &bar;
     hp.fillMethod = UiFillMethod::Horizontal;
     hp.fillAmount = 0.3f;
@@ -624,8 +611,7 @@ TEST_F(CanvasTest, ButtonClickedThroughTheRecordRunsItsActions) {
     std::string log;
     Panel& panel = Add<Panel>("StartUpPanel", canvasObject, {UiAnchor::Stretch, {0, 0}, {0, 0}});
     panel.color = {0, 0, 0, 0.5f};
-    Button& start =
-        Add<Button>("Start", panel.gameObject(), {UiAnchor::MiddleCenter, {0, 0}, {160, 40}});
+    Button& start = Add<Button>("Start", panel.gameObject(), {UiAnchor::MiddleCenter, {0, 0}, {160, 40}});
     start.clickListeners = {[&] { log += "start;"; }, [&] { log += "ad;"; }};
     Add<Text>("Text", start.gameObject(), {UiAnchor::Stretch, {0, 0}, {0, 0}}).text = "New Game";
     Frame();
@@ -664,10 +650,8 @@ TEST_F(CanvasTest, PressReleasedOutsideTheButtonDoesNotClick) {
 
 TEST_F(CanvasTest, PointerEnterAndExitReachTheElementAndItsAncestors) {
     std::string log;
-    Button& slot =
-        Add<Button>("Slot", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
-    Image& icon =
-        Add<Image>("Icon", slot.gameObject(), {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}});
+    Button& slot = Add<Button>("Slot", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
+    Image& icon = Add<Image>("Icon", slot.gameObject(), {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}});
     slot.pointerEnterListeners.push_back([&] { log += "+slot"; });
     slot.pointerExitListeners.push_back([&] { log += "-slot"; });
     icon.pointerEnterListeners.push_back([&] { log += "+icon"; });
@@ -681,12 +665,10 @@ TEST_F(CanvasTest, PointerEnterAndExitReachTheElementAndItsAncestors) {
 }
 
 TEST_F(CanvasTest, DraggedPanelFollowsThePointer) {
-    Panel& panel =
-        Add<Panel>("Inventory", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {200, 300}});
+    Panel& panel = Add<Panel>("Inventory", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {200, 300}});
     panel.color = {0.1f, 0.1f, 0.1f, 1};
     panel.dragListener = [&](vec2 p) { canvas.MoveTo(panel, p); };
-    Add<Text>("Title", panel.gameObject(), {UiAnchor::TopCenter, {0, 20}, {100, 20}}).text =
-        "Items";
+    Add<Text>("Title", panel.gameObject(), {UiAnchor::TopCenter, {0, 20}, {100, 20}}).text = "Items";
 
     PointerAt({320, 110}, true);  // press on the title, a child of the panel
     PointerAt({400, 200}, true);
@@ -698,8 +680,7 @@ TEST_F(CanvasTest, DraggedPanelFollowsThePointer) {
 }
 
 TEST_F(CanvasTest, InputFieldTakesTypingAfterAPress) {
-    InputField& name = Add<InputField>("PlayerName", canvasObject,
-                                       {UiAnchor::TopLeft, {10, 10}, {200, 30}, {0, 0}});
+    InputField& name = Add<InputField>("PlayerName", canvasObject, {UiAnchor::TopLeft, {10, 10}, {200, 30}, {0, 0}});
     name.text = "Loyce";
     name.characterLimit = 6;
     gui.input().typed = "x";
@@ -717,8 +698,7 @@ TEST_F(CanvasTest, InputFieldTakesTypingAfterAPress) {
 }
 
 TEST_F(CanvasTest, ElementsDestroyedByTheirOwnClickGoAway) {
-    Panel& dialog =
-        Add<Panel>("Selection_YN", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {300, 200}});
+    Panel& dialog = Add<Panel>("Selection_YN", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {300, 200}});
     Button& ok = Add<Button>("OK", dialog.gameObject(), {UiAnchor::MiddleCenter, {0, 0}, {80, 30}});
     ok.clickListeners.push_back([&] { world.Destroy(&dialog.gameObject()); });
     ok.pointerExitListeners.push_back([] { FAIL() << "a destroyed element gets no more calls"; });
@@ -778,8 +758,7 @@ TEST_F(CanvasTest, ContentBuildsACanvasWhoseButtonsSendMessages) {
                   "rect": { "anchor": "Stretch", "size": [0, 0] },
                   "style": { "alignment": "MiddleCenter", "fontSize": 16 } } ] } ] } ] } ] })");
     world.registry().Register<CounterC>();
-    ASSERT_TRUE(world.LoadSceneNow(scene.string()).ok())
-        << world.LoadSceneNow(scene.string()).error;
+    ASSERT_TRUE(world.LoadSceneNow(scene.string()).ok()) << world.LoadSceneNow(scene.string()).error;
     gui.SetScreenSize({1280, 960});
     Frame();
     const GuiRecordEntry* hp = Entry(GuiKind::Image);
@@ -811,16 +790,12 @@ TEST(GuiScriptSteps, ClickAndExpectFindControlsByText) {
     EXPECT_TRUE(ok.passed) << ok.message;
     EXPECT_EQ(retries, 1);
 
-    ScriptOutcome missing =
-        runner.RunSteps(world, Json::parse(R"([ { "click": "Continue" } ])"), ".");
+    ScriptOutcome missing = runner.RunSteps(world, Json::parse(R"([ { "click": "Continue" } ])"), ".");
     EXPECT_FALSE(missing.passed);
-    EXPECT_NE(missing.message.find("no control shows \"Continue\""), std::string::npos)
-        << missing.message;
-    EXPECT_NE(missing.message.find("Button \"Retry\""), std::string::npos)
-        << "lists what was drawn";
+    EXPECT_NE(missing.message.find("no control shows \"Continue\""), std::string::npos) << missing.message;
+    EXPECT_NE(missing.message.find("Button \"Retry\""), std::string::npos) << "lists what was drawn";
 
-    ScriptOutcome shown =
-        runner.RunSteps(world, Json::parse(R"([ { "expectGui": "Retry", "shown": false } ])"), ".");
+    ScriptOutcome shown = runner.RunSteps(world, Json::parse(R"([ { "expectGui": "Retry", "shown": false } ])"), ".");
     EXPECT_FALSE(shown.passed);
     EXPECT_NE(shown.message.find("a control shows \"Retry\""), std::string::npos) << shown.message;
 }
@@ -891,8 +866,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     world.Step(testing_support::kFrame);
     world.Step(testing_support::kFrame);
     const std::string path = ::testing::TempDir() + "gui-window.png";
-    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path))
-        << snapshot.error();
+    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path)) << snapshot.error();
     std::cout << "screenshot: " << path << "\n";
 
     const vec2 s{800 / 640.f, 600 / 480.f};

@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
 constexpr std::array<EnumEntry, 10> kAnchors = {{{"TopLeft", 0},
@@ -113,8 +113,7 @@ UiElement* DragTarget(UiElement* hit) {
     return nullptr;
 }
 
-void Run(const std::vector<UiAction>& actions,
-         const std::vector<std::function<void()>>& listeners) {
+void Run(const std::vector<UiAction>& actions, const std::vector<std::function<void()>>& listeners) {
     for (const UiAction& a : actions) a.Invoke();
     for (const auto& f : listeners) f();
 }
@@ -154,9 +153,7 @@ void UiAction::Invoke() const {
 }
 
 void UiAction::Describe(TypeBuilder<UiAction>& t) {
-    t.Field("target", &UiAction::target)
-        .Field("message", &UiAction::message)
-        .Field("args", &UiAction::args);
+    t.Field("target", &UiAction::target).Field("message", &UiAction::message).Field("args", &UiAction::args);
 }
 
 // --- elements ----------------------------------------------------------------------------
@@ -198,8 +195,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
 
 void Text::Draw(DrawContext& dc, const Rect& r) {
     const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
-    dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen,
-                        style.textColor);
+    dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
     dc.record.Add(GuiKind::Text, text, {}, r, false, dc.visible);
 }
 
@@ -222,8 +218,8 @@ void Button::Draw(DrawContext& dc, const Rect& r) {
         c = Tinted(c, 0.96f);
     DrawPicture(dc.surface, sprite.get(), c, r);
     const std::string* caption = CaptionOf(gameObject());
-    dc.record.Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(),
-                  NameOf(sprite.get()), r, interactable, dc.visible);
+    dc.record.Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(), NameOf(sprite.get()), r,
+                  interactable, dc.visible);
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t) {
@@ -239,11 +235,10 @@ void InputField::Draw(DrawContext& dc, const Rect& r) {
     DrawPicture(dc.surface, sprite.get(), color, r);
     const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
     dc.surface.PushClip(r);
-    const vec2 end = dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style,
-                                         toScreen, style.textColor);
+    const vec2 end =
+        dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
     if (dc.canvas.focused() == this)  // the caret, after the last character
-        dc.surface.FillRect(toScreen.Apply(Rect{end.x + 1, end.y, 1.5f, style.fontSize}),
-                            style.textColor);
+        dc.surface.FillRect(toScreen.Apply(Rect{end.x + 1, end.y, 1.5f, style.fontSize}), style.textColor);
     dc.surface.PopClip();
     dc.record.Add(GuiKind::InputField, text, NameOf(sprite.get()), r, true, dc.visible);
 }
@@ -286,8 +281,7 @@ void Canvas::Refresh(Gui& gui) {
     if (field) {
         const GuiPointerState& p = gui.pointer();
         ApplyTyping(field->text, p.typed, p.backspaces,
-                    field->characterLimit > 0 ? size_t(field->characterLimit)
-                                              : std::numeric_limits<size_t>::max());
+                    field->characterLimit > 0 ? size_t(field->characterLimit) : std::numeric_limits<size_t>::max());
     }
 
     pointer_.hit = nullptr;
@@ -303,11 +297,9 @@ void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
     if (UiElement* e = ElementOf(object)) {
         r = e->rect.Resolve(parent, scale_);
         e->screenRect_ = r;
-        UiElement::DrawContext dc{gui.surface(), gui.recording(), scale_, Overlaps(r, screen_),
-                                  *this};
+        UiElement::DrawContext dc{gui.surface(), gui.recording(), scale_, Overlaps(r, screen_), *this};
         e->Draw(dc, r);
-        if (e->raycastTarget && r.Contains(gui.pointer().position))
-            pointer_.hit = e;  // later is on top
+        if (e->raycastTarget && r.Contains(gui.pointer().position)) pointer_.hit = e;  // later is on top
     }
     for (Transform* child : object.transform().children()) Draw(gui, child->gameObject(), r);
 }
@@ -319,11 +311,9 @@ void Canvas::DispatchPointer(Gui& gui) {
     s.hoveredNext.clear();
     for (UiElement* e = s.hit.get(); e; e = ParentElement(*e)) s.hoveredNext.emplace_back(e);
     for (const Ref<UiElement>& r : s.hovered)
-        if (UiElement* e = r.get(); e && !Holds(s.hoveredNext, e))
-            Run(e->onPointerExit, e->pointerExitListeners);
+        if (UiElement* e = r.get(); e && !Holds(s.hoveredNext, e)) Run(e->onPointerExit, e->pointerExitListeners);
     for (auto it = s.hoveredNext.rbegin(); it != s.hoveredNext.rend(); ++it)
-        if (UiElement* e = it->get(); e && !Holds(s.hovered, e))
-            Run(e->onPointerEnter, e->pointerEnterListeners);
+        if (UiElement* e = it->get(); e && !Holds(s.hovered, e)) Run(e->onPointerEnter, e->pointerEnterListeners);
     s.hovered.swap(s.hoveredNext);
 
     if (p.pressed) {
@@ -348,9 +338,8 @@ void Canvas::MoveTo(UiElement& element, vec2 screenPos) const {
     const UiElement* parentElement = ParentElement(element);
     const Rect parent = parentElement ? parentElement->screenRect() : screen_;
     const AnchorRange a = RangeOf(element.rect.anchor);
-    const vec2 ref =
-        Position(parent) + (a.min + (a.max - a.min) * element.rect.pivot) * Size(parent);
+    const vec2 ref = Position(parent) + (a.min + (a.max - a.min) * element.rect.pivot) * Size(parent);
     element.rect.offset = (screenPos - ref) / scale_;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

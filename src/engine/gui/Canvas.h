@@ -22,6 +22,11 @@ namespace engine {
 
 class Gui;
 class GuiSurface;
+
+/// The canvas UI's element classes (their own namespace keeps names like Image free for the
+/// renderer's pictures; content names them without it: "type": "Image").
+namespace ui {
+
 class Canvas;
 
 /// Where an element is attached in its parent: a corner, the middle of an edge, the centre,
@@ -73,7 +78,7 @@ struct UiAction {
 /// drag action or listener above the pressed one, in every frame the pointer moves while held.
 /// Runtime listeners (set from code) run after the content's actions.
 class UiElement : public Component {
-  public:
+public:
     UiRect rect;
     bool raycastTarget = true;  ///< false: the pointer passes through to what lies below
     std::vector<UiAction> onPointerEnter;
@@ -89,7 +94,7 @@ class UiElement : public Component {
 
     static void Describe(TypeBuilder<UiElement>& t);
 
-  protected:
+protected:
     friend class Canvas;
     struct DrawContext {
         GuiSurface& surface;
@@ -101,7 +106,7 @@ class UiElement : public Component {
     /// Draws the element in `r` (screen pixels) and records it.
     virtual void Draw(DrawContext& dc, const Rect& r) = 0;
 
-  private:
+private:
     Rect screenRect_;
 };
 
@@ -111,20 +116,20 @@ std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 
 /// A container with an optional background (drawn when its colour has some alpha).
 class Panel : public UiElement {
-  public:
+public:
     Color color{0, 0, 0, 0};
     Asset<GuiTexture> sprite;
 
     static void Describe(TypeBuilder<Panel>& t);
 
-  protected:
+protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
 /// A picture; `fillAmount` (0..1) of it shows from the left edge (Horizontal) or from the
 /// bottom edge (Vertical), as bars and gauges need.
 class Image : public UiElement {
-  public:
+public:
     Asset<GuiTexture> sprite;
     const GuiTexture* spriteOverride = nullptr;  ///< a picture made in code, shown instead
     Color color{1, 1, 1, 1};                     ///< tint (the colour, without a sprite)
@@ -134,19 +139,19 @@ class Image : public UiElement {
     const GuiTexture* picture() const { return spriteOverride ? spriteOverride : sprite.get(); }
     static void Describe(TypeBuilder<Image>& t);
 
-  protected:
+protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
 /// Text, drawn as it is (never read as a format).
 class Text : public UiElement {
-  public:
+public:
     std::string text;
     GuiStyle style{.padding = 0};
 
     static void Describe(TypeBuilder<Text>& t);
 
-  protected:
+protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
@@ -156,7 +161,7 @@ class Text : public UiElement {
 /// when not interactable (a press on it then goes nowhere). Recorded with the text of its
 /// first Text below it.
 class Button : public UiElement {
-  public:
+public:
     Color color{1, 1, 1, 1};
     Asset<GuiTexture> sprite;
     bool interactable = true;
@@ -165,14 +170,14 @@ class Button : public UiElement {
 
     static void Describe(TypeBuilder<Button>& t);
 
-  protected:
+protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
 /// A one-line text entry: pressing it takes the keyboard, pressing anywhere else gives it
 /// back. Typing edits the end of the text; control characters are dropped.
 class InputField : public UiElement {
-  public:
+public:
     Color color{1, 1, 1, 1};
     Asset<GuiTexture> sprite;
     std::string text;
@@ -181,7 +186,7 @@ class InputField : public UiElement {
 
     static void Describe(TypeBuilder<InputField>& t);
 
-  protected:
+protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
@@ -191,7 +196,7 @@ class InputField : public UiElement {
 /// drag, keyboard focus). Pointer actions run after drawing, so what they change shows from
 /// the next frame on. Each canvas routes the pointer on its own, whatever lies above it.
 class Canvas : public Component {
-  public:
+public:
     int sortingOrder = 0;  ///< canvases with a higher order draw above
     /// Screen pixels per canvas pixel when no reference resolution is set.
     float scaleFactor = 1;
@@ -217,7 +222,7 @@ class Canvas : public Component {
 
     static void Describe(TypeBuilder<Canvas>& t);
 
-  private:
+private:
     void Draw(Gui& gui, GameObject& object, const Rect& parent);
     void DispatchPointer(Gui& gui);
 
@@ -236,4 +241,5 @@ class Canvas : public Component {
     } pointer_;
 };
 
+}  // namespace ui
 }  // namespace engine

@@ -64,24 +64,21 @@ void Gui::GuiBegin() {
     tooltipNowSet_ = false;
     keyboardClaimed_ = false;
     ResetDrawState();
-    scopes_.assign(
-        1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
+    scopes_.assign(1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
 
     // Canvases may enable or disable canvases from their pointer actions.
     refreshing_ = canvases_;
-    std::stable_sort(refreshing_.begin(), refreshing_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    for (Canvas* c : refreshing_)
+    std::stable_sort(refreshing_.begin(), refreshing_.end(),
+                     [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ui::Canvas* c : refreshing_)
         if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->Refresh(*this);
 }
 
-void Gui::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
-        canvases_.push_back(&canvas);
+void Gui::AddCanvas(ui::Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }
 
-void Gui::RemoveCanvas(Canvas& canvas) {
+void Gui::RemoveCanvas(ui::Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
@@ -163,13 +160,11 @@ Rect Gui::ToScreen(const Rect& local) const {
 
 bool Gui::Hovered(const Rect& screen) const {
     const Scope& s = scopes_.back();
-    return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) &&
-           s.clip.Contains(pointer_.position);
+    return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) && s.clip.Contains(pointer_.position);
 }
 
 std::uint64_t Gui::ControlId(GuiKind kind, const Rect& local) const {
-    std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1,
-                          static_cast<std::uint64_t>(kind));
+    std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1, static_cast<std::uint64_t>(kind));
     for (float f : {local.x, local.y, local.width, local.height}) h = Mix(h, Bits(f));
     return h | 1;  // never 0, which means "no control"
 }
@@ -197,19 +192,17 @@ void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiSty
             area.x += picture.width + style.padding;
             area.width = std::max(0.f, area.width - picture.width - style.padding);
         }
-        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image,
-                           Rect(0, 0, 1, 1), Dimmed(kWhite, enabled));
+        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image, Rect(0, 0, 1, 1),
+                           Dimmed(kWhite, enabled));
     }
-    if (!content.text.empty())
-        surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
+    if (!content.text.empty()) surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
 }
 
-void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
-                 bool interactive) {
+void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive) {
     const Scope& s = scopes_.back();
     bool visible = Overlaps(screen, s.clip) && screen.width > 0 && screen.height > 0;
-    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(),
-                    screen, interactive && enabled, visible);
+    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(), screen,
+                    interactive && enabled, visible);
 }
 
 void Gui::OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip) {
@@ -262,8 +255,7 @@ bool Gui::RepeatButton(const Rect& rect, const GuiContent& content, const GuiSty
     return ButtonBehaviour(rect, content, style, true);
 }
 
-bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
-                          bool repeat) {
+bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style, bool repeat) {
     const GuiStyle& st = style ? *style : currentSkin().button;
     const Rect screen = ToScreen(rect);
     const std::uint64_t id = ControlId(GuiKind::Button, rect);
@@ -282,8 +274,7 @@ bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const Gui
     return result;
 }
 
-std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLength,
-                           const GuiStyle* style) {
+std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLength, const GuiStyle* style) {
     const GuiStyle& st = style ? *style : currentSkin().textField;
     const Rect screen = ToScreen(rect);
     const std::uint64_t id = ControlId(GuiKind::TextField, rect);
@@ -330,8 +321,8 @@ void Gui::DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, 
     Record(GuiKind::Texture, {}, texture, screen, false);
 }
 
-Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents,
-                 std::string_view title, const GuiStyle* style) {
+Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
+                 const GuiStyle* style) {
     const GuiStyle& st = style ? *style : currentSkin().window;
     Rect r = rect;
     if (dragWindow_ == id) {
@@ -344,8 +335,7 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     w.screenRect = screen;
     w.frame = frame_;
 
-    scopes_.push_back(Scope{id, Position(r), Size(r), Intersection(screen, scopes_.front().clip),
-                            kLayer + 1 + w.rank});
+    scopes_.push_back(Scope{id, Position(r), Size(r), Intersection(screen, scopes_.front().clip), kLayer + 1 + w.rank});
     UseScopeLayer();
     surface_.PushClip(screen);
     DrawFrame(screen, st, false, false);

@@ -15,7 +15,9 @@
 
 namespace engine {
 
+namespace ui {
 class Canvas;
+}
 
 /// The pointer as the GUI sees it in the current frame: where it is, whether it is held, and
 /// whether it went down or up since the last frame.
@@ -56,7 +58,7 @@ struct GuiPointerState {
 /// - `matrix`, `skin` and `enabled` go back to identity, default and true before each
 ///   component's OnGUI, so what one component sets never leaks into the next.
 class Gui : public Subsystem {
-  public:
+public:
     /// See GuiSurface for the font lookup.
     explicit Gui(const std::string& fontFile = {});
 
@@ -72,8 +74,8 @@ class Gui : public Subsystem {
     /// The real screen size in pixels (640 × 480 until a window says otherwise).
     void SetScreenSize(vec2 size) { screenSize_ = size; }
 
-    void AddCanvas(Canvas& canvas);
-    void RemoveCanvas(Canvas& canvas);
+    void AddCanvas(ui::Canvas& canvas);
+    void RemoveCanvas(ui::Canvas& canvas);
 
     // --- state the GUI code sets ---------------------------------------------------------
     GuiMatrix matrix;
@@ -92,8 +94,7 @@ class Gui : public Subsystem {
     bool Button(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
     bool RepeatButton(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
     /// Returns the text after this frame's typing; `maxLength` < 0 means no limit.
-    std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1,
-                          const GuiStyle* style = nullptr);
+    std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1, const GuiStyle* style = nullptr);
     /// Stretches the whole picture over `rect` (a narrower rect makes a gauge).
     /// A null texture draws nothing.
     void DrawTexture(const Rect& rect, const GuiTexture* texture, Color tint = {1, 1, 1, 1});
@@ -101,8 +102,8 @@ class Gui : public Subsystem {
     void DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv);
     /// Draws a window with `id` and `title` at `rect`, calls `contents(id)` to fill it, and
     /// returns its rectangle, moved when the player drags it.
-    Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents,
-                std::string_view title, const GuiStyle* style = nullptr);
+    Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
+                const GuiStyle* style = nullptr);
     /// Inside a window's function: `area` (window coordinates) becomes a drag handle.
     void DragWindow(const Rect& area);
     /// Inside a window's function: the whole window is the drag handle.
@@ -128,7 +129,7 @@ class Gui : public Subsystem {
     /// Layer of the drawing surface below which the canvases draw.
     static constexpr int kLayer = 1 << 20;
 
-  private:
+private:
     static constexpr int kNoWindow = -1;
     struct Scope {
         int windowId = kNoWindow;
@@ -153,18 +154,16 @@ class Gui : public Subsystem {
     void UseScopeLayer();
     void DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held);
     void DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style);
-    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
-                bool interactive);
+    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive);
     void OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip);
-    bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
-                         bool repeat);
+    bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style, bool repeat);
     WindowState& FindWindow(int id);
     void UpdateWindowOrder();
 
     GuiSurface surface_;
     GuiInput input_;
     vec2 screenSize_{640, 480};
-    std::vector<Canvas*> canvases_, refreshing_;
+    std::vector<ui::Canvas*> canvases_, refreshing_;
     GuiRecord records_[2];
     int building_ = 0;
     unsigned frame_ = 0;

@@ -24,8 +24,7 @@ StepStatus Click(StepContext& ctx) {
     if (!gui) return Fail(ctx, "this world has no GUI");
     if (ctx.framesElapsed == 0) {
         if (!gui->ClickByText(text.get<std::string>()))
-            return Fail(ctx,
-                        "no control shows \"" + text.get<std::string>() + "\"; " + Drawn(*gui));
+            return Fail(ctx, "no control shows \"" + text.get<std::string>() + "\"; " + Drawn(*gui));
         return StepStatus::Running;
     }
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
@@ -40,8 +39,8 @@ StepStatus ExpectGui(StepContext& ctx) {
     if (!gui) return Fail(ctx, "this world has no GUI");
     const bool found = gui->record().IsShown(text.get<std::string>());
     if (found == shown.get<bool>()) return StepStatus::Done;
-    return Fail(ctx, std::string(found ? "a control shows \"" : "no control shows \"") +
-                         text.get<std::string>() + "\"; " + Drawn(*gui));
+    return Fail(ctx, std::string(found ? "a control shows \"" : "no control shows \"") + text.get<std::string>() +
+                         "\"; " + Drawn(*gui));
 }
 
 }  // namespace

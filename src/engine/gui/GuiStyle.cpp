@@ -18,17 +18,15 @@ constexpr std::array<EnumEntry, 9> kAnchors = {{{"UpperLeft", 0},
 
 // A skin file holds plain values only: references of any kind are errors.
 class SkinLoadContext : public LoadContext {
-  public:
+public:
     explicit SkinLoadContext(World& world) : world_(world) {}
     bool ResolveObject(void*, const TypeDesc&, const std::string&) override {
         return Fail("a skin cannot refer to objects");
     }
-    bool ResolvePrefab(void*, const std::string&) override {
-        return Fail("a skin cannot refer to templates");
-    }
+    bool ResolvePrefab(void*, const std::string&) override { return Fail("a skin cannot refer to templates"); }
     World* world() override { return &world_; }
 
-  private:
+private:
     World& world_;
 };
 
@@ -82,8 +80,7 @@ const GuiSkin& GuiSkin::Default() {
     return skin;
 }
 
-std::shared_ptr<GuiSkin> GuiSkin::LoadAsset(const std::filesystem::path& file, World& world,
-                                            std::string& error) {
+std::shared_ptr<GuiSkin> GuiSkin::LoadAsset(const std::filesystem::path& file, World& world, std::string& error) {
     std::ifstream in(file);
     const Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {

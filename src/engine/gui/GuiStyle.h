@@ -33,9 +33,9 @@ struct GuiStyle {
     float fontSize = 14;  ///< in virtual pixels (before the GUI matrix)
     Color textColor{1, 1, 1, 1};
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wordWrap = false;         ///< break lines at word boundaries to fit the width
-    float padding = 3;             ///< space between the rectangle's edges and the text or picture
-    Color background{0, 0, 0, 0};  ///< fill while idle
+    bool wordWrap = false;               ///< break lines at word boundaries to fit the width
+    float padding = 3;                   ///< space between the rectangle's edges and the text or picture
+    Color background{0, 0, 0, 0};        ///< fill while idle
     Color hoverBackground{0, 0, 0, 0};   ///< fill while the pointer is over the control
     Color activeBackground{0, 0, 0, 0};  ///< fill while the control is held down
     Color border{0, 0, 0, 0};            ///< one-pixel outline
@@ -59,8 +59,7 @@ struct GuiSkin {
     static void Describe(TypeBuilder<GuiSkin>& t);
     static constexpr const char* kAssetFolder = "styles";
     static constexpr const char* kAssetExtension = ".json";
-    static std::shared_ptr<GuiSkin> LoadAsset(const std::filesystem::path& file, World& world,
-                                              std::string& error);
+    static std::shared_ptr<GuiSkin> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 };
 
 }  // namespace engine

@@ -66,8 +66,7 @@ struct GuiSurface::Impl {
             ImFontConfig config;
             config.OversampleH = 2;
             for (float size : kFontSizes)
-                fonts.push_back(
-                    atlas.AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
+                fonts.push_back(atlas.AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
             if (atlas.Build()) {
                 fontFile = path;
                 return;
@@ -108,8 +107,7 @@ struct GuiSurface::Impl {
                     }
                 }
                 const char* visibleEnd = lineEnd;
-                while (visibleEnd > p && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r'))
-                    --visibleEnd;
+                while (visibleEnd > p && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r')) --visibleEnd;
                 float w = font->CalcTextSizeA(size, FLT_MAX, 0, p, visibleEnd).x;
                 lines.push_back({p, visibleEnd, w});
                 p = lineEnd;
@@ -138,8 +136,8 @@ GuiSurface::GuiSurface(const std::string& fontFile) : impl_(std::make_unique<Imp
     d.TexUvLines = io.Fonts->TexUvLines;
     d.CurveTessellationTol = 1.25f;
     d.SetCircleTessellationMaxError(0.3f);
-    d.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill |
-                     ImDrawListFlags_AllowVtxOffset;
+    d.InitialFlags =
+        ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
     ImGui::SetCurrentContext(previous);
 }
 
@@ -161,8 +159,7 @@ void GuiSurface::BeginFrame(vec2 screenSize) {
 
 void GuiSurface::SetLayer(int z) {
     auto& layers = impl_->layers;
-    auto it = std::lower_bound(layers.begin(), layers.end(), z,
-                               [](const Layer& l, int v) { return l.z < v; });
+    auto it = std::lower_bound(layers.begin(), layers.end(), z, [](const Layer& l, int v) { return l.z < v; });
     if (it == layers.end() || it->z != z) {
         it = layers.insert(it, Layer{z, 0, std::make_unique<ImDrawList>(&impl_->shared)});
     }
@@ -228,13 +225,13 @@ void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect&
         FillRect(r, tint);
         return;
     }
-    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture),
-                                   ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ImVec2(uv.x, uv.y),
-                                   ImVec2(XMax(uv), YMax(uv)), ToU32(tint));
+    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture), ImVec2(r.x, r.y),
+                                   ImVec2(XMax(r), YMax(r)), ImVec2(uv.x, uv.y), ImVec2(XMax(uv), YMax(uv)),
+                                   ToU32(tint));
 }
 
-vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
-                          const GuiMatrix& m, Color color) {
+vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style, const GuiMatrix& m,
+                          Color color) {
     Impl& s = *impl_;
     const float size = style.fontSize;
     const ImFont* font = s.FontFor(size * std::max(m.scale.x, m.scale.y));
@@ -243,9 +240,7 @@ vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyl
     const int column = static_cast<int>(style.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(style.alignment) / 3;     // 0 upper, 1 middle, 2 lower
     const float total = size * static_cast<float>(s.lines.size());
-    float y = area.y + (row == 0   ? 0
-                        : row == 1 ? (area.height - total) * 0.5f
-                                   : area.height - total);
+    float y = area.y + (row == 0 ? 0 : row == 1 ? (area.height - total) * 0.5f : area.height - total);
 
     // Glyphs are laid out in virtual pixels and their vertices then mapped through the matrix,
     // which also stretches them when the matrix does not keep the aspect ratio.
@@ -257,9 +252,7 @@ vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyl
     const ImU32 col = ToU32(color);
     vec2 after{area.x, y};
     for (const Line& line : s.lines) {
-        float x = area.x + (column == 0   ? 0
-                            : column == 1 ? (area.width - line.width) * 0.5f
-                                          : area.width - line.width);
+        float x = area.x + (column == 0 ? 0 : column == 1 ? (area.width - line.width) * 0.5f : area.width - line.width);
         if (line.begin != line.end && (col & IM_COL32_A_MASK) != 0)
             font->RenderText(&list, size, ImVec2(x, y), col, cull, line.begin, line.end);
         after = {x + line.width, y};

@@ -17,7 +17,7 @@ namespace engine {
 /// Drawing goes to numbered layers: a higher layer is drawn over a lower one, calls within a
 /// layer in order. Rectangles are in screen pixels unless a call takes a GuiMatrix.
 class GuiSurface {
-  public:
+public:
     /// Looks for DejaVu Sans (fonts-dejavu-core) at `fontFile`, or at its usual place when
     /// empty; without it, ImGui's built-in bitmap font is used.
     explicit GuiSurface(const std::string& fontFile = {});
@@ -47,8 +47,7 @@ class GuiSurface {
     /// Lays `text` out in `area` (virtual pixels) by the style's size, alignment and word wrap
     /// and draws it through `m` in `color`. The text is drawn as it is, never interpreted.
     /// Returns the virtual point just after the last character (for a caret).
-    vec2 DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
-                  const GuiMatrix& m, Color color);
+    vec2 DrawText(const Rect& area, std::string_view text, const GuiStyle& style, const GuiMatrix& m, Color color);
     /// Width and height of `text` at `fontSize`, wrapped at `wrapWidth` when above 0.
     vec2 MeasureText(std::string_view text, float fontSize, float wrapWidth) const;
 
@@ -61,7 +60,7 @@ class GuiSurface {
     /// Frees the GL objects; call while the GL context is still current.
     void ReleaseGl();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-std::shared_ptr<GuiTexture> GuiTexture::LoadAsset(const std::filesystem::path& file, World&,
-                                                  std::string& error) {
+std::shared_ptr<GuiTexture> GuiTexture::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
     // Only the size is read here: the pixels go to the GPU where there is one.
     int w = 0, h = 0, channels = 0;
     if (!stbi_info(file.string().c_str(), &w, &h, &channels)) {

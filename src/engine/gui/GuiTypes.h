@@ -35,8 +35,7 @@ inline bool Overlaps(const Rect& a, const Rect& b) {
 /// The common part of two rectangles (zero-sized when they do not overlap).
 inline Rect Intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    return {x0, y0, std::max(0.f, std::min(XMax(a), XMax(b)) - x0),
-            std::max(0.f, std::min(YMax(a), YMax(b)) - y0)};
+    return {x0, y0, std::max(0.f, std::min(XMax(a), XMax(b)) - x0), std::max(0.f, std::min(YMax(a), YMax(b)) - y0)};
 }
 /// The rectangle shrunk by `d` on every side.
 inline Rect Inset(const Rect& r, float d) {
@@ -56,8 +55,7 @@ struct GuiTexture {
 
     static constexpr const char* kAssetFolder = "textures";
     static constexpr const char* kAssetExtension = ".png";
-    static std::shared_ptr<GuiTexture> LoadAsset(const std::filesystem::path& file, World& world,
-                                                 std::string& error);
+    static std::shared_ptr<GuiTexture> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 };
 
 /// What a control shows: text, a picture, or both (picture left of the text), and the tooltip
