@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/gui/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -21,6 +22,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
     RegisterPhysicsComponents(registry);
+    registry.Register<ui::Canvas>();
+    registry.Register<ui::Panel>();
+    registry.Register<ui::Image>();
+    registry.Register<ui::Text>();
+    registry.Register<ui::Button>();
+    registry.Register<ui::InputField>();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/input/InputSteps.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/GraphicsSetup.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSteps.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
 
@@ -58,6 +60,8 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
+    world_->AddSubsystem<engine::Gui>();
+    engine::AddGuiSteps(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -9,33 +12,40 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSnapshot.h"
+#include "engine/gui/GuiSteps.h"
 #include "engine/gui/TextEditing.h"
+#include "engine/scene/World.h"
+#include "engine/script/ScriptRunner.h"
+#include "support/GuiSupport.h"
+#include "support/TestWorld.h"
 
 namespace engine {
 namespace {
 
+using namespace ui;
+
 // Drives a Gui frame by frame with a pointer the test moves by hand.
 class GuiTest : public ::testing::Test {
-  protected:
+protected:
     Gui gui;
-    GuiInput input;
-    glm::vec2 screen{640, 480};
+    GuiInput& input = gui.input();
+    vec2 screen{640, 480};
     std::function<void()> draw = [] {};
 
     void Frame() {
-        gui.BeginFrame(screen, input);
+        gui.SetScreenSize(screen);
+        gui.GuiBegin();
+        gui.ComponentGuiBegin();
         draw();
-        gui.EndFrame();
-        input.typed.clear();
-        input.backspaces = 0;
+        gui.GuiEnd();
     }
-    void PointerAt(glm::vec2 p, bool down) {
+    void PointerAt(vec2 p, bool down) {
         input.pointer = p;
         input.pointerDown = down;
         Frame();
     }
     // Press at `p` in one frame, release in the next.
-    void ClickAt(glm::vec2 p) {
+    void ClickAt(vec2 p) {
         PointerAt(p, true);
         PointerAt(p, false);
     }
@@ -51,15 +61,15 @@ class GuiButtonOnScreen : public GuiTest, public ::testing::WithParamInterface<S
 
 TEST_P(GuiButtonOnScreen, FiresOnReleaseOverTheVirtualRectangleScaledToTheScreen) {
     screen = {GetParam().width, GetParam().height};
-    const glm::vec2 scale = screen / glm::vec2(640, 480);
+    const vec2 scale = screen / vec2(640, 480);
     int clicks = 0, frames = 0;
     draw = [&] {
         gui.ScaleToScreen({640, 480});
         if (gui.Button(Rect(270, 200, 100, 40), "OK")) ++clicks;
         ++frames;
     };
-    const glm::vec2 inside = glm::vec2(365, 235) * scale;  // near the far corner of the button
-    const glm::vec2 outside = glm::vec2(375, 245) * scale;
+    const vec2 inside = vec2(365, 235) * scale;  // near the far corner of the button
+    const vec2 outside = vec2(375, 245) * scale;
 
     ClickAt(outside);
     EXPECT_EQ(clicks, 0);
@@ -78,8 +88,8 @@ TEST_P(GuiButtonOnScreen, FiresOnReleaseOverTheVirtualRectangleScaledToTheScreen
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, GuiButtonOnScreen,
-                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 720},
-                                           ScreenCase{1920, 1080}, ScreenCase{800, 1280}));
+                         ::testing::Values(ScreenCase{640, 480}, ScreenCase{1280, 720}, ScreenCase{1920, 1080},
+                                           ScreenCase{800, 1280}));
 
 TEST_F(GuiTest, ButtonReleasedElsewhereDoesNotFire) {
     int a = 0, b = 0;
@@ -206,8 +216,7 @@ TEST_F(GuiTest, WindowShieldsTheControlsBelowIt) {
     draw = [&] {
         below += gui.Button(Rect(0, 0, 640, 480), "Backdrop");
         gui.Window(
-            0, Rect(100, 100, 200, 200),
-            [&](int) { inside += gui.Button(Rect(10, 30, 100, 40), "Inside"); }, "Front");
+            0, Rect(100, 100, 200, 200), [&](int) { inside += gui.Button(Rect(10, 30, 100, 40), "Inside"); }, "Front");
     };
     Frame();
     ClickAt({150, 150});
@@ -221,11 +230,9 @@ TEST_F(GuiTest, ClickBringsAWindowToTheFront) {
     int a = 0, b = 0;
     draw = [&] {
         gui.Window(
-            1, Rect(0, 0, 200, 200), [&](int) { a += gui.Button(Rect(100, 100, 50, 50), "A"); },
-            "One");
+            1, Rect(0, 0, 200, 200), [&](int) { a += gui.Button(Rect(100, 100, 50, 50), "A"); }, "One");
         gui.Window(
-            2, Rect(50, 50, 200, 200), [&](int) { b += gui.Button(Rect(50, 50, 50, 50), "B"); },
-            "Two");
+            2, Rect(50, 50, 200, 200), [&](int) { b += gui.Button(Rect(50, 50, 50, 50), "B"); }, "Two");
     };
     Frame();
     ClickAt({120, 120});  // both buttons are here; window 2 was drawn last, so it is on top
@@ -280,10 +287,8 @@ TEST_P(TextTyping, EditsAtTheEndByCharacters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextTyping,
-                         ::testing::Values(TypingCase{"", "12", 0, 2, "12"},
-                                           TypingCase{"1", "23", 0, 2, "12"},
-                                           TypingCase{"Zoë", "", 1, 10, "Zo"},
-                                           TypingCase{"ab", "", 5, 10, ""},
+                         ::testing::Values(TypingCase{"", "12", 0, 2, "12"}, TypingCase{"1", "23", 0, 2, "12"},
+                                           TypingCase{"Zoë", "", 1, 10, "Zo"}, TypingCase{"ab", "", 5, 10, ""},
                                            TypingCase{"", "a\nb\tc\x1b", 0, 10, "abc"},
                                            TypingCase{"", "é€x", 0, 2, "é€"},
                                            TypingCase{"",
@@ -316,6 +321,37 @@ TEST_F(GuiTest, TextureGaugeIsRecordedAtItsPartialWidth) {
     EXPECT_EQ(e->kind, GuiKind::Texture);
     EXPECT_EQ(e->rect, Rect(340, 360, 150, 10));
     EXPECT_EQ(gui.record().entries().size(), 1u) << "a missing texture draws nothing";
+}
+
+TEST_F(GuiTest, TextureCanShowAPartOfThePicture) {
+    GuiTexture sheet{"Icons", {256, 64}};
+    draw = [&] { gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, &sheet, Rect{0.25f, 0, 0.25f, 1}); };
+    Frame();
+    const GuiRecordEntry* e = gui.record().FindByPicture("Icons");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->rect, (Rect{10, 10, 64, 64}));
+}
+
+TEST_F(GuiTest, WordWrapBreaksBetweenWordsAndAlignmentPlacesTheLines) {
+    GuiSurface& s = gui.surface();
+    const vec2 one = s.MeasureText("Heals fifty points", 14, 0);
+    const vec2 wrapped = s.MeasureText("Heals fifty points", 14, one.x * 0.6f);
+    EXPECT_FLOAT_EQ(one.y, 14);
+    EXPECT_FLOAT_EQ(wrapped.y, 28) << "two lines";
+    EXPECT_LE(wrapped.x, one.x * 0.6f);
+    EXPECT_FLOAT_EQ(s.MeasureText("a\n\nb", 14, 0).y, 42) << "an empty line counts";
+
+    s.BeginFrame({640, 480});
+    GuiStyle centred;
+    centred.alignment = TextAnchor::MiddleCenter;
+    const vec2 end = s.DrawText(Rect{100, 100, 200, 50}, "Retry", centred, GuiMatrix{}, {1, 1, 1, 1});
+    const float width = s.MeasureText("Retry", 14, 0).x;
+    EXPECT_FLOAT_EQ(end.x, 100 + (200 + width) / 2);
+    EXPECT_FLOAT_EQ(end.y, 100 + (50 - 14) / 2.f);
+    GuiStyle lowerRight;
+    lowerRight.alignment = TextAnchor::LowerRight;
+    EXPECT_EQ(s.DrawText(Rect{100, 100, 200, 50}, "Retry", lowerRight, GuiMatrix{}, {1, 1, 1, 1}), vec2(300, 136));
+    s.EndFrame();
 }
 
 TEST_F(GuiTest, TooltipFollowsTheControlUnderThePointer) {
@@ -385,71 +421,119 @@ TEST_F(GuiTest, EmptyTextsDrawNothingAndAreStillRecorded) {
 TEST(GuiFont, MissingFontFallsBackToTheBuiltInOne) {
     Gui gui("/nonexistent/font.ttf");
     EXPECT_EQ(gui.surface().fontFile(), "");
-    gui.BeginFrame({640, 480}, {});
-    gui.Label(Rect(0, 0, 100, 20), "Still drawn");
-    gui.EndFrame();
+    gui.GuiBegin();
+    gui.Label(Rect{0, 0, 100, 20}, "Still drawn");
+    gui.GuiEnd();
     EXPECT_GT(gui.surface().vertexCount(), 0);
 }
 
-// --- styles and skins ----------------------------------------------------------------------
+// --- skins --------------------------------------------------------------------------------
 
-TEST(GuiStyleJson, ReadsAStyleSheetOverTheDefaults) {
-    auto j = nlohmann::json::parse(R"({
-        "styles": { "Hud": { "fontSize": 20, "textColor": "#00FF0080", "alignment": "MiddleCenter", "wordWrap": true } },
-        "skins": { "Fantasy": { "button": { "fontSize": 18 }, "styles": { "Title": { "textColor": [1, 0, 0] } } } } })");
-    GuiStyleSheet sheet = GuiStyleSheet::FromJson(j, "styles.json");
-    const GuiStyle& hud = sheet.styles.at("Hud");
-    EXPECT_EQ(hud.fontSize, 20);
-    EXPECT_EQ(hud.textColor, glm::vec4(0, 1, 0, 128 / 255.f));
-    EXPECT_EQ(hud.alignment, TextAnchor::MiddleCenter);
-    EXPECT_TRUE(hud.wordWrap);
-    const GuiSkin& skin = sheet.skins.at("Fantasy");
-    EXPECT_EQ(skin.button.fontSize, 18);
-    EXPECT_EQ(skin.button.background, GuiSkin::Default().button.background);
-    ASSERT_NE(skin.FindStyle("Title"), nullptr);
-    EXPECT_EQ(skin.FindStyle("Title")->textColor, glm::vec4(1, 0, 0, 1));
-}
+class TempContent {
+public:
+    TempContent() : dir_(std::filesystem::temp_directory_path() / ("arpg-gui-test-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~TempContent() { std::filesystem::remove_all(dir_); }
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path file = dir_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+        return file;
+    }
 
-struct BadStyleCase {
-    const char* json;
-    const char* message;
+private:
+    std::filesystem::path dir_;
 };
 
-class GuiStyleJsonErrors : public ::testing::TestWithParam<BadStyleCase> {};
-
-TEST_P(GuiStyleJsonErrors, NameTheFileAndPath) {
-    try {
-        GuiStyleSheet::FromJson(nlohmann::json::parse(GetParam().json), "styles.json");
-        FAIL() << "accepted";
-    } catch (const GuiStyleError& e) {
-        EXPECT_STREQ(e.what(), GetParam().message);
-    }
+TEST(GuiSkinAsset, ReadsOverTheDefaultSkin) {
+    TempContent content;
+    content.Write("styles/Fantasy.json",
+                  R"({ "button": { "fontSize": 18, "textColor": [1, 0.8, 0] },
+                                             "label": { "alignment": "MiddleCenter", "wordWrap": true } })");
+    World world(testing_support::TestOptions(content.dir()));
+    std::string error;
+    auto skin = world.assets().Load<GuiSkin>("Fantasy", error);
+    ASSERT_TRUE(skin) << error;
+    EXPECT_EQ(skin->button.fontSize, 18);
+    EXPECT_EQ(skin->button.textColor, (Color{1, 0.8f, 0, 1}));
+    EXPECT_EQ(skin->button.background, GuiSkin::Default().button.background) << "left out: default";
+    EXPECT_EQ(skin->label.alignment, TextAnchor::MiddleCenter);
+    EXPECT_TRUE(skin->label.wordWrap);
+    EXPECT_EQ(skin->box.alignment, TextAnchor::UpperCenter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GuiStyleJsonErrors,
-    ::testing::Values(BadStyleCase{R"({"styles": {"A": {"fontsize": 3}}})",
-                                   "styles.json.styles.A.fontsize: unknown style field"},
-                      BadStyleCase{R"({"styles": {"A": {"alignment": "Middle"}}})",
-                                   "styles.json.styles.A.alignment: expected one of UpperLeft ... "
-                                   "LowerRight, found \"Middle\""},
-                      BadStyleCase{R"({"styles": {"A": {"textColor": "#12"}}})",
-                                   "styles.json.styles.A.textColor: expected a colour \"#RRGGBB\" "
-                                   "or \"#RRGGBBAA\", found \"#12\""},
-                      BadStyleCase{
-                          R"({"skins": {"S": {"button": {"textColor": [1, "x", 0]}}}})",
-                          "styles.json.skins.S.button.textColor.1: expected a number, found \"x\""},
-                      BadStyleCase{R"({"skins": {"S": {"buton": {}}}})",
-                                   "styles.json.skins.S.buton: unknown skin field"},
-                      BadStyleCase{R"([1])", "styles.json: expected an object, found [1]"}));
+struct BadSkinCase {
+    const char* json;
+    const char* where;  // JSON path in the message
+};
+
+class GuiSkinAssetErrors : public ::testing::TestWithParam<BadSkinCase> {};
+
+TEST_P(GuiSkinAssetErrors, NameTheFileAndThePath) {
+    TempContent content;
+    content.Write("styles/Bad.json", GetParam().json);
+    World world(testing_support::TestOptions(content.dir()));
+    std::string error;
+    EXPECT_FALSE(world.assets().Load<GuiSkin>("Bad", error));
+    EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GuiSkinAssetErrors,
+                         ::testing::Values(BadSkinCase{R"({"button": {"fontsize": 3}})", "/button/fontsize"},
+                                           BadSkinCase{R"({"label": {"alignment": "Middle"}})", "/label/alignment"},
+                                           BadSkinCase{R"({"box": {"textColor": [1, "x", 0]}})", "/box/textColor"},
+                                           BadSkinCase{R"({"buton": {}})", "/buton"},
+                                           BadSkinCase{R"({"box": )", "not valid JSON"}));
 
 // --- canvas --------------------------------------------------------------------------------
 
-class CanvasTest : public GuiTest {
-  protected:
-    UiCanvas canvas;
-    CanvasTest() {
-        draw = [this] { canvas.Update(gui); };
+// A component whose GUI pass the test writes.
+class DrawC : public Component {
+public:
+    std::function<void(Gui&)> onGui;
+    void OnGUI() override {
+        if (onGui) onGui(*world().Get<Gui>());
+    }
+    static void Describe(TypeBuilder<DrawC>&) {}
+};
+
+// Counts the messages a control sends it.
+class CounterC : public Component {
+public:
+    int count = 0;
+    void Count(int by) { count += by; }
+    static void Describe(TypeBuilder<CounterC>& t) {
+        t.Field("count", &CounterC::count).Method("Count", &CounterC::Count);
+    }
+};
+
+class CanvasTest : public ::testing::Test {
+protected:
+    testing_support::TestWorld world;
+    Gui& gui = world.AddSubsystem<Gui>();
+    GameObject& canvasObject = world.CreateObject("Canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
+
+    template <class T>
+    T& Add(const std::string& name, GameObject& parent, UiRect rect) {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetParent(&parent.transform(), false);
+        T& e = o.AddComponent<T>();
+        e.rect = rect;
+        return e;
+    }
+    void Frame() { world.Step(testing_support::kFrame); }
+    void PointerAt(vec2 p, bool down) {
+        gui.input().pointer = p;
+        gui.input().pointerDown = down;
+        Frame();
+    }
+    void ClickAt(vec2 p) {
+        PointerAt(p, true);
+        PointerAt(p, false);
     }
     const GuiRecordEntry* Entry(GuiKind kind) {
         for (const GuiRecordEntry& e : gui.record().entries())
@@ -466,64 +550,70 @@ struct AnchorCase {
 class CanvasAnchors : public CanvasTest, public ::testing::WithParamInterface<AnchorCase> {};
 
 TEST_P(CanvasAnchors, PlaceTheRectangleRelativeToTheScreen) {
-    screen = {800, 600};
-    UiNode& n = canvas.root.AddChild("Box", UiPanel{});
-    n.rect = {GetParam().anchor, {10, 20}, {100, 50}, {0.5f, 0.5f}};
+    gui.SetScreenSize({800, 600});
+    Add<Panel>("Box", canvasObject, {GetParam().anchor, {10, 20}, {100, 50}, {0.5f, 0.5f}});
     Frame();
+    ASSERT_NE(Entry(GuiKind::Panel), nullptr);
     EXPECT_EQ(Entry(GuiKind::Panel)->rect, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presets, CanvasAnchors,
-    ::testing::Values(AnchorCase{UiAnchor::TopLeft, Rect(-40, -5, 100, 50)},
-                      AnchorCase{UiAnchor::TopCenter, Rect(360, -5, 100, 50)},
-                      AnchorCase{UiAnchor::TopRight, Rect(760, -5, 100, 50)},
-                      AnchorCase{UiAnchor::MiddleLeft, Rect(-40, 295, 100, 50)},
-                      AnchorCase{UiAnchor::MiddleCenter, Rect(360, 295, 100, 50)},
-                      AnchorCase{UiAnchor::MiddleRight, Rect(760, 295, 100, 50)},
-                      AnchorCase{UiAnchor::BottomLeft, Rect(-40, 595, 100, 50)},
-                      AnchorCase{UiAnchor::BottomCenter, Rect(360, 595, 100, 50)},
-                      AnchorCase{UiAnchor::BottomRight, Rect(760, 595, 100, 50)},
-                      AnchorCase{UiAnchor::Stretch, Rect(-40, -5, 900, 650)}));
+INSTANTIATE_TEST_SUITE_P(Presets, CanvasAnchors,
+                         ::testing::Values(AnchorCase{UiAnchor::TopLeft, Rect{-40, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::TopCenter, Rect{360, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::TopRight, Rect{760, -5, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleLeft, Rect{-40, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleCenter, Rect{360, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::MiddleRight, Rect{760, 295, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomLeft, Rect{-40, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomCenter, Rect{360, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::BottomRight, Rect{760, 595, 100, 50}},
+                                           AnchorCase{UiAnchor::Stretch, Rect{-40, -5, 900, 650}}));
 
-TEST_F(CanvasTest, ChildPivotAndScaleCombine) {
+TEST_F(CanvasTest, ChildPivotAndCanvasScaleCombine) {
     canvas.referenceResolution = {640, 480};
-    screen = {1280, 960};
-    UiNode& window = canvas.root.AddChild("Window", UiPanel{});
-    window.rect = {UiAnchor::TopLeft, {20, 20}, {200, 100}, {0, 0}};
-    UiNode& close = window.AddChild("Close", UiButton{});
-    close.rect = {UiAnchor::TopRight, {-5, 5}, {30, 30}, {1, 0}};
+    gui.SetScreenSize({1280, 960});
+    Panel& window = Add<Panel>("Window", canvasObject, {UiAnchor::TopLeft, {20, 20}, {200, 100}, {0, 0}});
+    GameObject& group = world.CreateObject("Group");  // no element: passes the window's rect on
+    group.transform().SetParent(&window.transform(), false);
+    Button& close = Add<Button>("Close", group, {UiAnchor::TopRight, {-5, 5}, {30, 30}, {1, 0}});
     Frame();
     EXPECT_FLOAT_EQ(canvas.scale(), 2);
-    EXPECT_EQ(window.screenRect(), Rect(40, 40, 400, 200));
-    EXPECT_EQ(close.screenRect(), Rect(370, 50, 60, 60));
+    EXPECT_EQ(window.screenRect(), (Rect{40, 40, 400, 200}));
+    EXPECT_EQ(close.screenRect(), (Rect{370, 50, 60, 60}));
 }
 
 TEST_F(CanvasTest, FilledImageShowsItsShareFromTheLeft) {
     GuiTexture bar{"HpBar", {160, 19}};
-    UiNode& hp =
-        canvas.root.AddChild("HpBar", UiImage{&bar, {1, 0, 0, 1}, UiFillMethod::Horizontal, 0.3f});
-    hp.rect = {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}};
+    Image& hp = Add<Image>("HpBar", canvasObject, {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}});
+    hp.spriteOverride = &bar;
+    hp.fillMethod = UiFillMethod::Horizontal;
+    hp.fillAmount = 0.3f;
     Frame();
     const GuiRecordEntry* e = gui.record().FindByPicture("HpBar");
     ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->kind, GuiKind::Image);
     EXPECT_FLOAT_EQ(e->rect.x, 152);
     EXPECT_FLOAT_EQ(e->rect.width, 160 * 0.3f);
     EXPECT_FLOAT_EQ(e->rect.height, 19);
 
-    hp.As<UiImage>()->fillAmount = 0;
+    hp.fillMethod = UiFillMethod::Vertical;
+    Frame();
+    e = gui.record().FindByPicture("HpBar");
+    EXPECT_FLOAT_EQ(e->rect.height, 19 * 0.3f);
+    EXPECT_FLOAT_EQ(YMax(e->rect), 48 + 19) << "a vertical fill grows from the bottom";
+
+    hp.fillAmount = 0;
     Frame();
     EXPECT_EQ(gui.record().FindByPicture("HpBar"), nullptr) << "an empty bar shows nothing";
 }
 
 TEST_F(CanvasTest, ButtonClickedThroughTheRecordRunsItsActions) {
     std::string log;
-    UiNode& panel = canvas.root.AddChild("StartUpPanel", UiPanel{{nullptr, {0, 0, 0, 0.5f}}});
-    panel.rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
-    UiNode& start = panel.AddChild(
-        "Start", UiButton{{}, true, {[&] { log += "start;"; }, [&] { log += "ad;"; }}});
-    start.rect = {UiAnchor::MiddleCenter, {0, 0}, {160, 40}};
-    start.AddChild("Text", UiText{"New Game"}).rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
+    Panel& panel = Add<Panel>("StartUpPanel", canvasObject, {UiAnchor::Stretch, {0, 0}, {0, 0}});
+    panel.color = {0, 0, 0, 0.5f};
+    Button& start = Add<Button>("Start", panel.gameObject(), {UiAnchor::MiddleCenter, {0, 0}, {160, 40}});
+    start.clickListeners = {[&] { log += "start;"; }, [&] { log += "ad;"; }};
+    Add<Text>("Text", start.gameObject(), {UiAnchor::Stretch, {0, 0}, {0, 0}}).text = "New Game";
     Frame();
 
     const GuiRecordEntry* e = gui.ClickByText("New Game");
@@ -534,29 +624,38 @@ TEST_F(CanvasTest, ButtonClickedThroughTheRecordRunsItsActions) {
     Frame();
     EXPECT_EQ(log, "start;ad;");
 
-    start.As<UiButton>()->interactable = false;
+    start.interactable = false;
     Frame();
-    gui.ClickByText("New Game");
+    ASSERT_NE(gui.ClickByText("New Game"), nullptr);
     Frame();
     Frame();
     EXPECT_EQ(log, "start;ad;") << "not interactable";
 
-    panel.active = false;
+    panel.gameObject().SetActive(false);
     Frame();
     EXPECT_FALSE(gui.record().IsShown("New Game"));
     EXPECT_EQ(gui.ClickByText("New Game"), nullptr);
 }
 
+TEST_F(CanvasTest, PressReleasedOutsideTheButtonDoesNotClick) {
+    int clicks = 0;
+    Button& b = Add<Button>("B", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
+    b.clickListeners.push_back([&] { ++clicks; });
+    PointerAt({50, 50}, false);
+    PointerAt({50, 50}, true);
+    PointerAt({150, 50}, true);
+    PointerAt({150, 50}, false);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(CanvasTest, PointerEnterAndExitReachTheElementAndItsAncestors) {
     std::string log;
-    UiNode& slot = canvas.root.AddChild("Slot", UiButton{});
-    slot.rect = {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}};
-    UiNode& icon = slot.AddChild("Icon", UiImage{});
-    icon.rect = {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}};
-    slot.events.onPointerEnter.push_back([&] { log += "+slot"; });
-    slot.events.onPointerExit.push_back([&] { log += "-slot"; });
-    icon.events.onPointerEnter.push_back([&] { log += "+icon"; });
-    icon.events.onPointerExit.push_back([&] { log += "-icon"; });
+    Button& slot = Add<Button>("Slot", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
+    Image& icon = Add<Image>("Icon", slot.gameObject(), {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}});
+    slot.pointerEnterListeners.push_back([&] { log += "+slot"; });
+    slot.pointerExitListeners.push_back([&] { log += "-slot"; });
+    icon.pointerEnterListeners.push_back([&] { log += "+icon"; });
+    icon.pointerExitListeners.push_back([&] { log += "-icon"; });
 
     PointerAt({50, 50}, false);
     PointerAt({15, 15}, false);
@@ -566,90 +665,139 @@ TEST_F(CanvasTest, PointerEnterAndExitReachTheElementAndItsAncestors) {
 }
 
 TEST_F(CanvasTest, DraggedPanelFollowsThePointer) {
-    UiNode& panel = canvas.root.AddChild("Inventory", UiPanel{{nullptr, {0.1f, 0.1f, 0.1f, 1}}});
-    panel.rect = {UiAnchor::MiddleCenter, {0, 0}, {200, 300}};
-    panel.events.onDrag = [&](glm::vec2 p) { canvas.MoveTo(panel, p); };
-    UiNode& label = panel.AddChild("Title", UiText{"Items"});
-    label.rect = {UiAnchor::TopCenter, {0, 20}, {100, 20}};
+    Panel& panel = Add<Panel>("Inventory", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {200, 300}});
+    panel.color = {0.1f, 0.1f, 0.1f, 1};
+    panel.dragListener = [&](vec2 p) { canvas.MoveTo(panel, p); };
+    Add<Text>("Title", panel.gameObject(), {UiAnchor::TopCenter, {0, 20}, {100, 20}}).text = "Items";
 
     PointerAt({320, 110}, true);  // press on the title, a child of the panel
     PointerAt({400, 200}, true);
-    EXPECT_EQ(panel.screenRect().center(), glm::vec2(320, 240)) << "moved from the next frame";
+    EXPECT_EQ(panel.screenRect().Center(), vec2(320, 240)) << "moved from the next frame";
     PointerAt({400, 200}, false);
-    EXPECT_EQ(panel.screenRect().center(), glm::vec2(400, 200));
+    EXPECT_EQ(panel.screenRect().Center(), vec2(400, 200));
     PointerAt({100, 100}, false);
-    EXPECT_EQ(panel.screenRect().center(), glm::vec2(400, 200));
+    EXPECT_EQ(panel.screenRect().Center(), vec2(400, 200));
 }
 
 TEST_F(CanvasTest, InputFieldTakesTypingAfterAPress) {
-    UiNode& name = canvas.root.AddChild("PlayerName", UiInputField{});
-    name.rect = {UiAnchor::TopLeft, {10, 10}, {200, 30}, {0, 0}};
-    auto& field = *name.As<UiInputField>();
-    field.text = "Loyce";
-    field.characterLimit = 6;
-    input.typed = "x";
+    InputField& name = Add<InputField>("PlayerName", canvasObject, {UiAnchor::TopLeft, {10, 10}, {200, 30}, {0, 0}});
+    name.text = "Loyce";
+    name.characterLimit = 6;
+    gui.input().typed = "x";
     Frame();
-    EXPECT_EQ(field.text, "Loyce");
+    EXPECT_EQ(name.text, "Loyce");
     ClickAt({50, 20});
     EXPECT_EQ(canvas.focused(), &name);
-    input.backspaces = 5;
-    input.typed = "%n Ann!!";
+    gui.input().backspaces = 5;
+    gui.input().typed = "%n Ann!!";
     Frame();
-    EXPECT_EQ(field.text, "%n Ann");
+    EXPECT_EQ(name.text, "%n Ann");
     EXPECT_TRUE(gui.record().IsShown("%n Ann"));
     ClickAt({400, 400});
     EXPECT_EQ(canvas.focused(), nullptr);
 }
 
 TEST_F(CanvasTest, ElementsDestroyedByTheirOwnClickGoAway) {
-    UiNode& dialog = canvas.root.AddChild("Selection_YN", UiPanel{});
-    dialog.rect = {UiAnchor::MiddleCenter, {0, 0}, {300, 200}};
-    UiNode& ok = dialog.AddChild("OK", UiButton{});
-    ok.rect = {UiAnchor::MiddleCenter, {0, 0}, {80, 30}};
-    ok.As<UiButton>()->onClick.push_back([&] { dialog.Destroy(); });
-    ok.events.onPointerExit.push_back([] { FAIL() << "a destroyed element gets no more calls"; });
-    ok.AddChild("Text", UiText{"OK"}).rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
+    Panel& dialog = Add<Panel>("Selection_YN", canvasObject, {UiAnchor::MiddleCenter, {0, 0}, {300, 200}});
+    Button& ok = Add<Button>("OK", dialog.gameObject(), {UiAnchor::MiddleCenter, {0, 0}, {80, 30}});
+    ok.clickListeners.push_back([&] { world.Destroy(&dialog.gameObject()); });
+    ok.pointerExitListeners.push_back([] { FAIL() << "a destroyed element gets no more calls"; });
+    Add<Text>("Text", ok.gameObject(), {UiAnchor::Stretch, {0, 0}, {0, 0}}).text = "OK";
     Frame();
-    gui.ClickByText("OK");
-    Frame();
-    Frame();
-    EXPECT_EQ(canvas.root.Find("Selection_YN"), nullptr);
+    ASSERT_TRUE(testing_support::ClickText(world, "OK"));
+    EXPECT_EQ(world.Find("Canvas/Selection_YN"), nullptr);
     PointerAt({0, 0}, false);
-    EXPECT_TRUE(canvas.root.children().empty());
-    EXPECT_FALSE(gui.record().IsShown("OK"));
+    EXPECT_FALSE(testing_support::Shows(world, "OK"));
 }
 
 TEST_F(CanvasTest, CanvasDrawsBelowTheImmediateModeGui) {
     int immediate = 0;
-    UiNode& b = canvas.root.AddChild("B", UiButton{});
-    b.rect = {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}};
-    draw = [&] {
-        canvas.Update(gui);
-        immediate += gui.Button(Rect(0, 0, 100, 100), "Top");
+    Add<Button>("B", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
+    world.CreateObject("Hud").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        immediate += g.Button(Rect{0, 0, 100, 100}, "Top");
     };
+    Frame();
     ClickAt({50, 50});
     EXPECT_EQ(immediate, 1);
+    ASSERT_EQ(gui.record().entries().size(), 2u);
     EXPECT_EQ(gui.record().entries()[0].kind, GuiKind::Button);
     EXPECT_EQ(gui.record().entries()[1].text, "Top") << "canvas entries come first";
 }
 
-TEST(UiNodePaths, FindWalksNamesSeparatedBySlashes) {
-    UiNode root("Canvas");
-    UiNode& slots = root.AddChild("SlotsPanel");
-    UiNode& slot2 = slots.AddChild("Slot2");
-    UiNode& text = slot2.AddChild("Text", UiText{"Ann\nLevel 7"});
-    EXPECT_EQ(root.Find("SlotsPanel/Slot2/Text"), &text);
-    EXPECT_EQ(root.Find("SlotsPanel/Slot3"), nullptr);
-    EXPECT_EQ(text.parent(), &slot2);
+TEST_F(CanvasTest, ComponentsGetAFreshMatrixInTheirGuiPass) {
+    std::vector<Rect> rects;
+    auto draw = [&](Gui& g) {
+        rects.push_back(Rect{10, 10, 10, 10});
+        g.Label(Rect{10, 10, 10, 10}, "x");
+        g.ScaleToScreen({320, 240});  // left behind for whoever draws next
+        g.enabled = false;
+    };
+    world.CreateObject("A").AddComponent<DrawC>().onGui = draw;
+    world.CreateObject("B").AddComponent<DrawC>().onGui = draw;
+    Frame();
+    for (const GuiRecordEntry& e : gui.record().entries()) {
+        EXPECT_EQ(e.rect, (Rect{10, 10, 10, 10}));
+        EXPECT_TRUE(e.enabled || e.kind == GuiKind::Label);
+    }
+    EXPECT_EQ(gui.record().entries().size(), 2u);
 }
 
-TEST(UiAnchorNames, ParseEveryPreset) {
-    UiAnchor a;
-    EXPECT_TRUE(ParseUiAnchor("BottomRight", a));
-    EXPECT_EQ(a, UiAnchor::BottomRight);
-    EXPECT_TRUE(ParseUiAnchor("Stretch", a));
-    EXPECT_EQ(a, UiAnchor::Stretch);
-    EXPECT_FALSE(ParseUiAnchor("Bottom", a));
+TEST_F(CanvasTest, ContentBuildsACanvasWhoseButtonsSendMessages) {
+    TempContent content;
+    const auto scene = content.Write("Title.json", R"({ "objects": [
+        { "name": "Receiver", "components": [ { "type": "CounterC" } ] },
+        { "name": "UI", "components": [ { "type": "Canvas", "referenceResolution": [640, 480] } ],
+          "children": [
+            { "name": "Hp", "components": [ { "type": "Image", "color": [1, 0, 0],
+                "rect": { "anchor": "TopLeft", "offset": [10, 10], "size": [200, 20], "pivot": [0, 0] },
+                "fillMethod": "Horizontal", "fillAmount": 0.3 } ] },
+            { "name": "Slot2", "components": [ { "type": "Button",
+                "rect": { "anchor": "MiddleCenter", "size": [160, 40] },
+                "onClick": [ { "target": { "object": "Receiver" }, "message": "Count", "args": [2] } ] } ],
+              "children": [ { "name": "Text", "components": [ { "type": "Text", "text": "Ann\nLevel 7",
+                  "rect": { "anchor": "Stretch", "size": [0, 0] },
+                  "style": { "alignment": "MiddleCenter", "fontSize": 16 } } ] } ] } ] } ] })");
+    world.registry().Register<CounterC>();
+    ASSERT_TRUE(world.LoadSceneNow(scene.string()).ok()) << world.LoadSceneNow(scene.string()).error;
+    gui.SetScreenSize({1280, 960});
+    Frame();
+    const GuiRecordEntry* hp = Entry(GuiKind::Image);
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->rect, (Rect{20, 20, 400 * 0.3f, 40}));
+    ASSERT_TRUE(testing_support::ClickText(world, "Ann\nLevel 7"));
+    EXPECT_FALSE(testing_support::ClickText(world, "Continue"));
+    EXPECT_EQ(world.Find("Receiver")->GetComponent<CounterC>()->count, 2);
+}
+
+// --- script steps --------------------------------------------------------------------------
+
+TEST(GuiScriptSteps, ClickAndExpectFindControlsByText) {
+    testing_support::TestWorld world;
+    world.AddSubsystem<Gui>();
+    ScriptRunner runner;
+    AddGuiSteps(runner);
+    int retries = 0;
+    world.CreateObject("GameOver").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        g.ScaleToScreen();
+        g.Box(Rect{220, 120, 200, 160}, "Game Over");
+        retries += g.Button(Rect{240, 160, 160, 40}, "Retry");
+    };
+    world.Step(testing_support::kFrame);
+
+    ScriptOutcome ok = runner.RunSteps(world, Json::parse(R"([
+        { "expectGui": "Game Over" }, { "click": "Retry" }, { "expectGui": "Continue", "shown": false } ])"),
+                                       ".");
+    EXPECT_TRUE(ok.passed) << ok.message;
+    EXPECT_EQ(retries, 1);
+
+    ScriptOutcome missing = runner.RunSteps(world, Json::parse(R"([ { "click": "Continue" } ])"), ".");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_NE(missing.message.find("no control shows \"Continue\""), std::string::npos) << missing.message;
+    EXPECT_NE(missing.message.find("Button \"Retry\""), std::string::npos) << "lists what was drawn";
+
+    ScriptOutcome shown = runner.RunSteps(world, Json::parse(R"([ { "expectGui": "Retry", "shown": false } ])"), ".");
+    EXPECT_FALSE(shown.passed);
+    EXPECT_NE(shown.message.find("a control shows \"Retry\""), std::string::npos) << shown.message;
 }
 
 // --- drawing through GL --------------------------------------------------------------------
@@ -674,45 +822,54 @@ std::vector<std::uint8_t> GemPixels(int size) {
 TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     GuiSnapshot snapshot(800, 600);  // outlives the Gui, which keeps GL objects in its context
     ASSERT_TRUE(snapshot.ok()) << snapshot.error();
-    Gui gui;
+    testing_support::TestWorld world;
+    Gui& gui = world.AddSubsystem<Gui>();
+    gui.SetScreenSize({800, 600});
+    gui.input().pointer = {10, 10};
     const GuiTexture gem = snapshot.MakeTexture("Gem", 64, 64, GemPixels(64));
     ASSERT_NE(gem.glTexture, 0u);
 
-    UiCanvas hud;  // a health bar at 30 % under the window
-    UiNode& frameNode = hud.root.AddChild("Frame", UiPanel{{nullptr, {0, 0, 0, 0.6f}}});
-    frameNode.rect = {UiAnchor::TopLeft, {20, 20}, {220, 44}, {0, 0}};
-    UiNode& bar = frameNode.AddChild(
-        "HpBar", UiImage{nullptr, {0.85f, 0.1f, 0.1f, 1}, UiFillMethod::Horizontal, 0.3f});
+    // A health bar at 30 % on a canvas under the window.
+    GameObject& hud = world.CreateObject("Hud");
+    hud.AddComponent<Canvas>();
+    auto add = [&](const char* name, GameObject& parent) -> GameObject& {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetParent(&parent.transform(), false);
+        return o;
+    };
+    GameObject& frameObject = add("Frame", hud);
+    Panel& framePanel = frameObject.AddComponent<Panel>();
+    framePanel.rect = {UiAnchor::TopLeft, {20, 20}, {220, 44}, {0, 0}};
+    framePanel.color = {0, 0, 0, 0.6f};
+    Image& bar = add("HpBar", frameObject).AddComponent<Image>();
     bar.rect = {UiAnchor::MiddleCenter, {0, 0}, {200, 24}};
-    UiText hpText{"30 / 100"};
+    bar.color = {0.85f, 0.1f, 0.1f, 1};
+    bar.fillMethod = UiFillMethod::Horizontal;
+    bar.fillAmount = 0.3f;
+    Text& hpText = add("HpText", frameObject).AddComponent<Text>();
+    hpText.rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
+    hpText.text = "30 / 100";
     hpText.style.alignment = TextAnchor::MiddleCenter;
-    frameNode.AddChild("HpText", hpText).rect = {UiAnchor::Stretch, {0, 0}, {0, 0}};
 
-    GuiInput input;
-    input.pointer = {10, 10};
-    auto frame = [&] {
-        gui.BeginFrame({800, 600}, input);
-        hud.Update(gui);
-        gui.ScaleToScreen();
-        gui.Window(
-            0, Rect(180, 110, 280, 260),
+    world.CreateObject("Status").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        g.ScaleToScreen();
+        g.Window(
+            0, Rect{180, 110, 280, 260},
             [&](int) {
-                gui.Label(Rect(20, 40, 240, 30), "Level 7  Ann");
-                gui.Button(Rect(20, 90, 120, 40), "Retry");
-                gui.DrawTexture(Rect(170, 80, 64, 64), &gem);
-                gui.Button(Rect(20, 160, 240, 70), GuiContent("Potion x3", &gem, "Heals 50 HP"));
+                g.Label(Rect{20, 40, 240, 30}, "Level 7  Ann");
+                g.Button(Rect{20, 90, 120, 40}, "Retry");
+                g.DrawTexture(Rect{170, 80, 64, 64}, &gem);
+                g.Button(Rect{20, 160, 240, 70}, GuiContent("Potion x3", &gem, "Heals 50 HP"));
             },
             "Status");
-        gui.EndFrame();
     };
-    frame();
-    frame();
-    const std::string path = (std::filesystem::current_path() / "gui-window.png").string();
-    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path))
-        << snapshot.error();
+    world.Step(testing_support::kFrame);
+    world.Step(testing_support::kFrame);
+    const std::string path = ::testing::TempDir() + "gui-window.png";
+    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path)) << snapshot.error();
     std::cout << "screenshot: " << path << "\n";
 
-    const glm::vec2 s{800 / 640.f, 600 / 480.f};
+    const vec2 s{800 / 640.f, 600 / 480.f};
     auto at = [&](float vx, float vy) { return snapshot.PixelAt(int(vx * s.x), int(vy * s.y)); };
     EXPECT_EQ(at(20, 400), glm::u8vec4(46, 82, 56, 255)) << "outside the window: the clear colour";
     const glm::u8vec4 gemCentre = at(180 + 170 + 32, 110 + 80 + 32);
@@ -722,8 +879,8 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     EXPECT_NEAR(button.x, 0.30f * 255, 3) << "the button's background";
     auto brightPixels = [&](const Rect& virtualRect) {  // glyph pixels of white text
         int n = 0;
-        for (float x = virtualRect.x; x < virtualRect.xMax(); x += 0.5f)
-            for (float y = virtualRect.y; y < virtualRect.yMax(); y += 0.5f) n += at(x, y).x > 200;
+        for (float x = virtualRect.x; x < XMax(virtualRect); x += 0.5f)
+            for (float y = virtualRect.y; y < YMax(virtualRect); y += 0.5f) n += at(x, y).x > 200;
         return n;
     };
     EXPECT_GT(snapshot.PixelAt(40, 42).x, 200) << "the filled part of the canvas bar";

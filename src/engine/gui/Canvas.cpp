@@ -6,161 +6,268 @@
 #include <limits>
 
 #include "engine/gui/Gui.h"
+#include "engine/gui/GuiSurface.h"
 #include "engine/gui/TextEditing.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
-namespace engine {
+namespace engine::ui {
 namespace {
 
-constexpr std::array<std::string_view, 10> kAnchorNames = {
-    "TopLeft",     "TopCenter",  "TopRight",     "MiddleLeft",  "MiddleCenter",
-    "MiddleRight", "BottomLeft", "BottomCenter", "BottomRight", "Stretch"};
+constexpr std::array<EnumEntry, 10> kAnchors = {{{"TopLeft", 0},
+                                                 {"TopCenter", 1},
+                                                 {"TopRight", 2},
+                                                 {"MiddleLeft", 3},
+                                                 {"MiddleCenter", 4},
+                                                 {"MiddleRight", 5},
+                                                 {"BottomLeft", 6},
+                                                 {"BottomCenter", 7},
+                                                 {"BottomRight", 8},
+                                                 {"Stretch", 9}}};
+constexpr std::array<EnumEntry, 3> kFills = {{{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}}};
 
 struct AnchorRange {
-    glm::vec2 min, max;
+    vec2 min, max;
 };
 
 AnchorRange RangeOf(UiAnchor a) {
     if (a == UiAnchor::Stretch) return {{0, 0}, {1, 1}};
     const int i = static_cast<int>(a);
-    glm::vec2 p{static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+    const vec2 p{static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
     return {p, p};
 }
 
-bool Contains(const std::vector<UiNode*>& v, const UiNode* n) {
-    return std::find(v.begin(), v.end(), n) != v.end();
+bool Holds(const std::vector<Ref<UiElement>>& v, const UiElement* e) {
+    return std::any_of(v.begin(), v.end(), [e](const Ref<UiElement>& r) { return r.get() == e; });
 }
 
-bool InDestroyedSubtree(const UiNode* n) {
-    for (; n; n = n->parent())
-        if (n->destroyed()) return true;
-    return false;
+UiElement* ElementOf(GameObject& o) {
+    UiElement* e = o.GetComponent<UiElement>();
+    return e && e->enabled() ? e : nullptr;
 }
 
-// The text a button shows: that of its first text descendant.
-const std::string* CaptionOf(const UiNode& node) {
-    for (const auto& child : node.children()) {
-        if (!child->activeInHierarchy()) continue;
-        if (const UiText* t = child->As<UiText>()) return &t->text;
-        if (const std::string* s = CaptionOf(*child)) return s;
+UiElement* ParentElement(const UiElement& e) {
+    for (Transform* t = e.transform().parent(); t; t = t->parent()) {
+        if (t->gameObject().GetComponent<Canvas>()) return nullptr;
+        if (UiElement* p = ElementOf(t->gameObject())) return p;
     }
     return nullptr;
 }
 
-glm::vec4 Tinted(glm::vec4 c, float factor, float alpha = 1) {
-    return {c.x * factor, c.y * factor, c.z * factor, c.w * alpha};
+// The text a button shows: that of its first active Text below it.
+const std::string* CaptionOf(const GameObject& o) {
+    for (Transform* child : o.transform().children()) {
+        GameObject& c = child->gameObject();
+        if (!c.activeInHierarchy()) continue;
+        if (const Text* t = c.GetComponent<Text>(); t && t->enabled()) return &t->text;
+        if (const std::string* s = CaptionOf(c)) return s;
+    }
+    return nullptr;
 }
 
-// Draws an image element in `r`; returns the part actually covered.
-Rect DrawImage(GuiSurface& surface, const UiImage& image, const Rect& r, glm::vec4 color) {
+Color Tinted(Color c, float factor, float alpha = 1) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a * alpha};
+}
+
+// Draws a picture (or a plain rectangle without one) in `r`, `fill` of the way; returns the
+// part covered.
+Rect DrawPicture(GuiSurface& surface, const GuiTexture* picture, Color color, const Rect& r,
+                 UiFillMethod method = UiFillMethod::None, float fill = 1) {
     Rect drawn = r;
-    Rect uv(0, 0, 1, 1);
-    const float a = std::clamp(image.fillAmount, 0.f, 1.f);
-    if (image.fillMethod == UiFillMethod::Horizontal) {
+    Rect uv{0, 0, 1, 1};
+    const float a = std::clamp(fill, 0.f, 1.f);
+    if (method == UiFillMethod::Horizontal) {
         drawn.width = r.width * a;
         uv.width = a;
-    } else if (image.fillMethod == UiFillMethod::Vertical) {
+    } else if (method == UiFillMethod::Vertical) {
         drawn.height = r.height * a;
-        drawn.y = r.yMax() - drawn.height;
+        drawn.y = YMax(r) - drawn.height;
         uv.y = 1 - a;
         uv.height = a;
     }
-    if (drawn.width <= 0 || drawn.height <= 0 || color.w <= 0) return drawn;
-    if (image.sprite)
-        surface.DrawImage(drawn, *image.sprite, uv, color);
+    if (drawn.width <= 0 || drawn.height <= 0 || color.a <= 0) return drawn;
+    if (picture)
+        surface.DrawImage(drawn, *picture, uv, color);
     else
         surface.FillRect(drawn, color);
     return drawn;
 }
 
-// The element a press on `hit` goes to: the nearest button or input field above it. A button
-// that is not interactable swallows the press.
-UiNode* PressTarget(UiNode* hit) {
-    for (UiNode* n = hit; n; n = n->parent()) {
-        if (const UiButton* b = n->As<UiButton>()) return b->interactable ? n : nullptr;
-        if (n->As<UiInputField>()) return n;
+std::string_view NameOf(const GuiTexture* t) {
+    return t ? std::string_view(t->name) : std::string_view();
+}
+
+// The element a press on `hit` goes to: the nearest button or input field at or above it. A
+// button that is not interactable swallows the press.
+UiElement* PressTarget(UiElement* hit) {
+    for (UiElement* e = hit; e; e = ParentElement(*e)) {
+        if (const Button* b = dynamic_cast<const Button*>(e)) return b->interactable ? e : nullptr;
+        if (dynamic_cast<InputField*>(e)) return e;
     }
     return nullptr;
 }
 
-UiNode* DragTarget(UiNode* hit) {
-    for (UiNode* n = hit; n; n = n->parent())
-        if (n->events.onDrag) return n;
+UiElement* DragTarget(UiElement* hit) {
+    for (UiElement* e = hit; e; e = ParentElement(*e))
+        if (!e->onDrag.empty() || e->dragListener) return e;
     return nullptr;
 }
 
-std::string_view PictureOf(const UiImage& image) {
-    return image.sprite ? std::string_view(image.sprite->name) : std::string_view();
+void Run(const std::vector<UiAction>& actions, const std::vector<std::function<void()>>& listeners) {
+    for (const UiAction& a : actions) a.Invoke();
+    for (const auto& f : listeners) f();
 }
 
 }  // namespace
 
-bool ParseUiAnchor(std::string_view name, UiAnchor& out) {
-    for (size_t i = 0; i < kAnchorNames.size(); ++i) {
-        if (kAnchorNames[i] == name) {
-            out = static_cast<UiAnchor>(i);
-            return true;
-        }
-    }
-    return false;
+std::span<const EnumEntry> DescribeEnum(UiAnchor) {
+    return kAnchors;
 }
+std::span<const EnumEntry> DescribeEnum(UiFillMethod) {
+    return kFills;
+}
+
+// --- placement and actions ---------------------------------------------------------------
 
 Rect UiRect::Resolve(const Rect& parent, float scale) const {
     const AnchorRange a = RangeOf(anchor);
-    const glm::vec2 psize = parent.size();
-    const glm::vec2 s = (a.max - a.min) * psize + size * scale;
-    const glm::vec2 ref = parent.position() + (a.min + (a.max - a.min) * pivot) * psize;
-    const glm::vec2 p = ref + offset * scale - pivot * s;
+    const vec2 psize = Size(parent);
+    const vec2 s = (a.max - a.min) * psize + size * scale;
+    const vec2 ref = Position(parent) + (a.min + (a.max - a.min) * pivot) * psize;
+    const vec2 p = ref + offset * scale - pivot * s;
     return {p.x, p.y, s.x, s.y};
 }
 
-// --- UiNode ------------------------------------------------------------------------------
-
-UiNode::UiNode(std::string n, Element e) : name(std::move(n)), element(std::move(e)) {}
-
-UiNode& UiNode::AddChild(std::string childName, Element childElement) {
-    children_.push_back(std::make_unique<UiNode>(std::move(childName), std::move(childElement)));
-    children_.back()->parent_ = this;
-    return *children_.back();
+void UiRect::Describe(TypeBuilder<UiRect>& t) {
+    t.Field("anchor", &UiRect::anchor)
+        .Field("offset", &UiRect::offset)
+        .Field("size", &UiRect::size)
+        .Field("pivot", &UiRect::pivot);
 }
 
-UiNode* UiNode::Find(std::string_view path) {
-    UiNode* node = this;
-    while (node && !path.empty()) {
-        const size_t slash = path.find('/');
-        const std::string_view head = path.substr(0, slash);
-        UiNode* next = nullptr;
-        for (const auto& child : node->children_) {
-            if (!child->destroyed_ && child->name == head) {
-                next = child.get();
-                break;
-            }
-        }
-        node = next;
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    }
-    return node;
+void UiAction::Invoke() const {
+    GameObject* o = target.get();
+    if (!o) return;
+    std::vector<Value> values(args.begin(), args.end());
+    o->SendMessage(message, std::span<const Value>(values));
 }
 
-void UiNode::Destroy() {
-    destroyed_ = true;
-    active = false;
+void UiAction::Describe(TypeBuilder<UiAction>& t) {
+    t.Field("target", &UiAction::target).Field("message", &UiAction::message).Field("args", &UiAction::args);
 }
 
-bool UiNode::activeInHierarchy() const {
-    for (const UiNode* n = this; n; n = n->parent_)
-        if (!n->active) return false;
-    return true;
+// --- elements ----------------------------------------------------------------------------
+
+void UiElement::Describe(TypeBuilder<UiElement>& t) {
+    t.Field("rect", &UiElement::rect)
+        .Field("raycastTarget", &UiElement::raycastTarget)
+        .Field("onPointerEnter", &UiElement::onPointerEnter)
+        .Field("onPointerExit", &UiElement::onPointerExit)
+        .Field("onDrag", &UiElement::onDrag);
 }
 
-// --- UiCanvas ----------------------------------------------------------------------------
-
-UiCanvas::UiCanvas() {
-    root.raycastTarget = false;
+void Panel::Describe(TypeBuilder<Panel>& t) {
+    t.Inherit<UiElement>().Field("color", &Panel::color).Field("sprite", &Panel::sprite);
 }
 
-void UiCanvas::Update(Gui& gui) {
+void Panel::Draw(DrawContext& dc, const Rect& r) {
+    DrawPicture(dc.surface, sprite.get(), color, r);
+    dc.record.Add(GuiKind::Panel, {}, NameOf(sprite.get()), r, false, dc.visible);
+}
+
+void Image::Describe(TypeBuilder<Image>& t) {
+    t.Inherit<UiElement>()
+        .Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount);
+}
+
+void Image::Draw(DrawContext& dc, const Rect& r) {
+    const Rect drawn = DrawPicture(dc.surface, picture(), color, r, fillMethod, fillAmount);
+    dc.record.Add(GuiKind::Image, {}, NameOf(picture()), drawn, false,
+                  dc.visible && drawn.width > 0 && drawn.height > 0);
+}
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Inherit<UiElement>().Field("text", &Text::text).Field("style", &Text::style);
+}
+
+void Text::Draw(DrawContext& dc, const Rect& r) {
+    const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
+    dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
+    dc.record.Add(GuiKind::Text, text, {}, r, false, dc.visible);
+}
+
+void Button::Describe(TypeBuilder<Button>& t) {
+    t.Inherit<UiElement>()
+        .Field("color", &Button::color)
+        .Field("sprite", &Button::sprite)
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick);
+}
+
+void Button::Draw(DrawContext& dc, const Rect& r) {
+    const bool over = dc.canvas.IsHovered(*this);
+    Color c = color;
+    if (!interactable)
+        c = Tinted(c, 0.78f, 0.5f);
+    else if (over && dc.canvas.IsPressed(*this))
+        c = Tinted(c, 0.78f);
+    else if (over)
+        c = Tinted(c, 0.96f);
+    DrawPicture(dc.surface, sprite.get(), c, r);
+    const std::string* caption = CaptionOf(gameObject());
+    dc.record.Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(), NameOf(sprite.get()), r,
+                  interactable, dc.visible);
+}
+
+void InputField::Describe(TypeBuilder<InputField>& t) {
+    t.Inherit<UiElement>()
+        .Field("color", &InputField::color)
+        .Field("sprite", &InputField::sprite)
+        .Field("text", &InputField::text)
+        .Field("style", &InputField::style)
+        .Field("characterLimit", &InputField::characterLimit);
+}
+
+void InputField::Draw(DrawContext& dc, const Rect& r) {
+    DrawPicture(dc.surface, sprite.get(), color, r);
+    const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
+    dc.surface.PushClip(r);
+    const vec2 end =
+        dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
+    if (dc.canvas.focused() == this)  // the caret, after the last character
+        dc.surface.FillRect(toScreen.Apply(Rect{end.x + 1, end.y, 1.5f, style.fontSize}), style.textColor);
+    dc.surface.PopClip();
+    dc.record.Add(GuiKind::InputField, text, NameOf(sprite.get()), r, true, dc.visible);
+}
+
+// --- the canvas --------------------------------------------------------------------------
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Canvas::OnEnable() {
+    if (Gui* gui = world().Get<Gui>()) gui->AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (Gui* gui = world().Get<Gui>()) gui->RemoveCanvas(*this);
+    pointer_ = PointerState();
+}
+
+bool Canvas::IsHovered(const UiElement& element) const {
+    return Holds(pointer_.hovered, &element);
+}
+
+void Canvas::Refresh(Gui& gui) {
     GuiSurface& surface = gui.surface();
-    const glm::vec2 screen = surface.screenSize();
+    const vec2 screen = surface.screenSize();
     if (referenceResolution.x > 0 && referenceResolution.y > 0) {
         const float w = std::log2(screen.x / referenceResolution.x);
         const float h = std::log2(screen.y / referenceResolution.y);
@@ -169,126 +276,70 @@ void UiCanvas::Update(Gui& gui) {
         scale_ = scaleFactor;
     }
 
-    // Forget elements destroyed since the last update, then drop them from the tree.
-    if (InDestroyedSubtree(pressed_)) pressed_ = nullptr;
-    if (InDestroyedSubtree(dragged_)) dragged_ = nullptr;
-    if (InDestroyedSubtree(focused_)) focused_ = nullptr;
-    std::erase_if(hovered_, InDestroyedSubtree);
-    Purge(root);
-
-    if (focused_ && !focused_->activeInHierarchy()) focused_ = nullptr;
-    if (focused_) {
-        UiInputField& field = *focused_->As<UiInputField>();
+    InputField* field = focused();
+    if (field && !field->isActiveAndEnabled()) pointer_.focused = field = nullptr;
+    if (field) {
         const GuiPointerState& p = gui.pointer();
-        ApplyTyping(field.text, p.typed, p.backspaces,
-                    field.characterLimit > 0 ? size_t(field.characterLimit)
-                                             : std::numeric_limits<size_t>::max());
+        ApplyTyping(field->text, p.typed, p.backspaces,
+                    field->characterLimit > 0 ? size_t(field->characterLimit) : std::numeric_limits<size_t>::max());
     }
 
-    hit_ = nullptr;
+    pointer_.hit = nullptr;
     surface.SetLayer(std::min(sortingOrder, Gui::kLayer - 1));
-    root.screenRect_ = Rect(0, 0, screen.x, screen.y);
-    if (root.active) {
-        for (const auto& child : root.children_) Draw(gui, *child, root.screenRect_);
-    }
+    screen_ = Rect{0, 0, screen.x, screen.y};
+    for (Transform* child : transform().children()) Draw(gui, child->gameObject(), screen_);
     DispatchPointer(gui);
 }
 
-void UiCanvas::Purge(UiNode& node) {
-    auto& c = node.children_;
-    std::erase_if(c, [](const std::unique_ptr<UiNode>& n) { return n->destroyed_; });
-    for (const auto& child : c) Purge(*child);
-}
-
-void UiCanvas::Draw(Gui& gui, UiNode& node, const Rect& parent) {
-    if (!node.active) return;
-    const Rect r = node.rect.Resolve(parent, scale_);
-    node.screenRect_ = r;
-    GuiSurface& surface = gui.surface();
-    GuiRecord& record = gui.recording();
-    const Rect screen(0, 0, surface.screenSize().x, surface.screenSize().y);
-    const bool visible = r.Overlaps(screen);
-    const GuiMatrix toScreen = GuiMatrix::Scale(scale_, scale_);
-    const Rect area = toScreen.Inverse(r);
-
-    if (const UiPanel* panel = node.As<UiPanel>()) {
-        DrawImage(surface, panel->background, r, panel->background.color);
-        record.Add(GuiKind::Panel, {}, PictureOf(panel->background), r, false, visible);
-    } else if (const UiImage* image = node.As<UiImage>()) {
-        const Rect drawn = DrawImage(surface, *image, r, image->color);
-        record.Add(GuiKind::Image, {}, PictureOf(*image), drawn, false,
-                   visible && drawn.width > 0 && drawn.height > 0);
-    } else if (const UiText* text = node.As<UiText>()) {
-        surface.DrawText(area.Inset(text->style.padding), text->text, text->style, toScreen,
-                         text->style.textColor);
-        record.Add(GuiKind::Text, text->text, {}, r, false, visible);
-    } else if (const UiButton* button = node.As<UiButton>()) {
-        const bool over = Contains(hovered_, &node);
-        glm::vec4 c = button->background.color;
-        if (!button->interactable)
-            c = Tinted(c, 0.78f, 0.5f);
-        else if (pressed_ == &node && over)
-            c = Tinted(c, 0.78f);
-        else if (over)
-            c = Tinted(c, 0.96f);
-        DrawImage(surface, button->background, r, c);
-        const std::string* caption = CaptionOf(node);
-        record.Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(),
-                   PictureOf(button->background), r, button->interactable, visible);
-    } else if (const UiInputField* field = node.As<UiInputField>()) {
-        DrawImage(surface, field->background, r, field->background.color);
-        surface.PushClip(r);
-        const glm::vec2 end = surface.DrawText(area.Inset(field->style.padding), field->text,
-                                               field->style, toScreen, field->style.textColor);
-        if (focused_ == &node)  // the caret, after the last character
-            surface.FillRect(toScreen.Apply(Rect(end.x + 1, end.y, 1.5f, field->style.fontSize)),
-                             field->style.textColor);
-        surface.PopClip();
-        record.Add(GuiKind::InputField, field->text, PictureOf(field->background), r, true,
-                   visible);
+void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
+    if (!object.activeInHierarchy()) return;
+    Rect r = parent;
+    if (UiElement* e = ElementOf(object)) {
+        r = e->rect.Resolve(parent, scale_);
+        e->screenRect_ = r;
+        UiElement::DrawContext dc{gui.surface(), gui.recording(), scale_, Overlaps(r, screen_), *this};
+        e->Draw(dc, r);
+        if (e->raycastTarget && r.Contains(gui.pointer().position)) pointer_.hit = e;  // later is on top
     }
-
-    if (node.raycastTarget && !node.As<UiGroup>() && r.Contains(gui.pointer().position))
-        hit_ = &node;  // drawn later means on top
-    for (const auto& child : node.children_) Draw(gui, *child, r);
+    for (Transform* child : object.transform().children()) Draw(gui, child->gameObject(), r);
 }
 
-void UiCanvas::DispatchPointer(Gui& gui) {
+void Canvas::DispatchPointer(Gui& gui) {
     const GuiPointerState& p = gui.pointer();
+    PointerState& s = pointer_;
 
-    hoveredNext_.clear();
-    for (UiNode* n = hit_; n && n != &root; n = n->parent_) hoveredNext_.push_back(n);
-    for (UiNode* n : hovered_)
-        if (!Contains(hoveredNext_, n))
-            for (auto& f : n->events.onPointerExit) f();
-    for (auto it = hoveredNext_.rbegin(); it != hoveredNext_.rend(); ++it)
-        if (!Contains(hovered_, *it))
-            for (auto& f : (*it)->events.onPointerEnter) f();
-    hovered_.swap(hoveredNext_);
+    s.hoveredNext.clear();
+    for (UiElement* e = s.hit.get(); e; e = ParentElement(*e)) s.hoveredNext.emplace_back(e);
+    for (const Ref<UiElement>& r : s.hovered)
+        if (UiElement* e = r.get(); e && !Holds(s.hoveredNext, e)) Run(e->onPointerExit, e->pointerExitListeners);
+    for (auto it = s.hoveredNext.rbegin(); it != s.hoveredNext.rend(); ++it)
+        if (UiElement* e = it->get(); e && !Holds(s.hovered, e)) Run(e->onPointerEnter, e->pointerEnterListeners);
+    s.hovered.swap(s.hoveredNext);
 
     if (p.pressed) {
-        pressed_ = PressTarget(hit_);
-        dragged_ = DragTarget(hit_);
-        focused_ = pressed_ && pressed_->As<UiInputField>() ? pressed_ : nullptr;
+        s.pressed = PressTarget(s.hit.get());
+        s.dragged = DragTarget(s.hit.get());
+        s.focused = dynamic_cast<InputField*>(s.pressed.get());
     }
-    if (p.down && !p.pressed && dragged_ && p.position != lastPointer_)
-        dragged_->events.onDrag(p.position);
+    if (UiElement* d = s.dragged.get(); d && p.down && !p.pressed && p.position != s.last) {
+        for (const UiAction& a : d->onDrag) a.Invoke();
+        if (d->dragListener) d->dragListener(p.position);
+    }
     if (p.released) {
-        UiNode* clicked = pressed_ && Contains(hovered_, pressed_) ? pressed_ : nullptr;
-        pressed_ = dragged_ = nullptr;
-        if (clicked)
-            if (UiButton* b = clicked->As<UiButton>())
-                for (auto& f : b->onClick) f();
+        UiElement* clicked = s.pressed.get();
+        if (clicked && !Holds(s.hovered, clicked)) clicked = nullptr;
+        s.pressed = s.dragged = nullptr;
+        if (Button* b = dynamic_cast<Button*>(clicked)) Run(b->onClick, b->clickListeners);
     }
-    lastPointer_ = p.position;
+    s.last = p.position;
 }
 
-void UiCanvas::MoveTo(UiNode& node, glm::vec2 screenPos) const {
-    const Rect parent = node.parent_ ? node.parent_->screenRect_ : root.screenRect_;
-    const AnchorRange a = RangeOf(node.rect.anchor);
-    const glm::vec2 ref =
-        parent.position() + (a.min + (a.max - a.min) * node.rect.pivot) * parent.size();
-    node.rect.offset = (screenPos - ref) / scale_;
+void Canvas::MoveTo(UiElement& element, vec2 screenPos) const {
+    const UiElement* parentElement = ParentElement(element);
+    const Rect parent = parentElement ? parentElement->screenRect() : screen_;
+    const AnchorRange a = RangeOf(element.rect.anchor);
+    const vec2 ref = Position(parent) + (a.min + (a.max - a.min) * element.rect.pivot) * Size(parent);
+    element.rect.offset = (screenPos - ref) / scale_;
 }
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -1,22 +1,33 @@
 #pragma once
+// The canvas UI: a retained interface made of objects. A Canvas component on a root object
+// turns the objects below it into a screen-space interface; each of them may carry one element
+// (Panel, Image, Text, Button, InputField) placed by its UiRect inside its parent's rectangle.
+// Objects without an element pass their parent's rectangle on to their children. Inactive
+// objects (and disabled elements) are neither drawn nor reached by the pointer; children draw
+// above their parent, later siblings above earlier ones.
 
 #include <functional>
-#include <memory>
+#include <span>
 #include <string>
-#include <string_view>
-#include <variant>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
+#include "engine/core/Assets.h"
+#include "engine/gui/GuiRecord.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/GuiTypes.h"
-#include "engine/gui/Rect.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handles.h"
 
 namespace engine {
 
 class Gui;
+class GuiSurface;
+
+/// The canvas UI's element classes (their own namespace keeps names like Image free for the
+/// renderer's pictures; content names them without it: "type": "Image").
+namespace ui {
+
+class Canvas;
 
 /// Where an element is attached in its parent: a corner, the middle of an edge, the centre,
 /// or all four edges (Stretch).
@@ -32,9 +43,7 @@ enum class UiAnchor {
     BottomRight,
     Stretch,
 };
-
-/// UiAnchor from its name ("BottomRight"); false for an unknown name.
-bool ParseUiAnchor(std::string_view name, UiAnchor& out);
+std::span<const EnumEntry> DescribeEnum(UiAnchor);
 
 /// An element's rectangle relative to its parent, in canvas pixels (screen pixels divided by
 /// the canvas scale), x right and y down. The pivot is a point of the element (0, 0 its
@@ -43,155 +52,194 @@ bool ParseUiAnchor(std::string_view name, UiAnchor& out);
 /// values inset it), the anchor point then being the parent's point under the pivot.
 struct UiRect {
     UiAnchor anchor = UiAnchor::MiddleCenter;
-    glm::vec2 offset{0, 0};
-    glm::vec2 size{100, 100};
-    glm::vec2 pivot{0.5f, 0.5f};
+    vec2 offset{0, 0};
+    vec2 size{100, 100};
+    vec2 pivot{0.5f, 0.5f};
 
     /// The rectangle in screen pixels inside `parent` (screen pixels).
     Rect Resolve(const Rect& parent, float scale) const;
+    static void Describe(TypeBuilder<UiRect>& t);
 };
 
-/// How an image shows only part of itself: not at all (None), from the left edge (Horizontal)
-/// or from the bottom edge (Vertical), `fillAmount` (0..1) of the way.
-enum class UiFillMethod { None, Horizontal, Vertical };
+/// A call made by a control, as written in content: the message `message` sent by name to
+/// `target` with numeric `args` (a button's "Slot1", an up button's "UpgradeStatus" with 2).
+struct UiAction {
+    ObjectRef target;
+    std::string message;
+    std::vector<float> args;
 
-struct UiImage {
-    const GuiTexture* sprite = nullptr;  ///< nullptr: a plain rectangle of `color`
-    glm::vec4 color{1, 1, 1, 1};         ///< tint
-    UiFillMethod fillMethod = UiFillMethod::None;
-    float fillAmount = 1;
+    /// Sends the message; nothing happens when the target is gone.
+    void Invoke() const;
+    static void Describe(TypeBuilder<UiAction>& t);
 };
 
-/// A container with an optional background; drawn only when its colour has some alpha.
-struct UiPanel {
-    UiImage background{nullptr, {0, 0, 0, 0}};
-};
-
-struct UiText {
-    std::string text;
-    GuiStyle style{.padding = 0};
-};
-
-/// A pressable element. Pressed on pointer-down over it (or over a child of it) and clicked
-/// when the pointer goes up still over it; then `onClick` runs, in order. Its background is
-/// tinted lighter under the pointer, darker while held, faded when not interactable.
-struct UiButton {
-    UiImage background;
-    bool interactable = true;
-    std::vector<std::function<void()>> onClick;
-};
-
-/// A one-line text entry: pressing it takes the keyboard, pressing anywhere else gives it back.
-struct UiInputField {
-    UiImage background;
-    std::string text;
-    GuiStyle style{.alignment = TextAnchor::MiddleLeft};
-    int characterLimit = 0;  ///< 0: no limit
-};
-
-/// A container that draws nothing.
-struct UiGroup {};
-
-/// Pointer notifications any element can take, whatever its kind. Enter and exit reach the
-/// element under the pointer and all its ancestors. `onDrag` runs in every frame the pointer
-/// moves while held after pressing the element or a child of it (the nearest element with an
-/// `onDrag` takes the drag), with the pointer's screen position.
-struct UiEvents {
-    std::vector<std::function<void()>> onPointerEnter;
-    std::vector<std::function<void()>> onPointerExit;
-    std::function<void(glm::vec2)> onDrag;
-};
-
-/// One element of a canvas tree. Children are drawn after (above) their parent, later
-/// siblings above earlier ones. Inactive elements and their children are neither drawn nor
-/// reached by the pointer.
-class UiNode {
-  public:
-    using Element = std::variant<UiGroup, UiPanel, UiImage, UiText, UiButton, UiInputField>;
-
-    explicit UiNode(std::string name, Element element = UiGroup{});
-    UiNode(const UiNode&) = delete;
-    UiNode& operator=(const UiNode&) = delete;
-
-    std::string name;
-    bool active = true;
+/// The base of canvas elements: placement and pointer notifications. Enter and exit reach the
+/// element under the pointer and all its ancestors. A drag goes to the nearest element with a
+/// drag action or listener above the pressed one, in every frame the pointer moves while held.
+/// Runtime listeners (set from code) run after the content's actions.
+class UiElement : public Component {
+public:
     UiRect rect;
     bool raycastTarget = true;  ///< false: the pointer passes through to what lies below
-    Element element;
-    UiEvents events;
+    std::vector<UiAction> onPointerEnter;
+    std::vector<UiAction> onPointerExit;
+    std::vector<UiAction> onDrag;
 
-    template <class T>
-    T* As() {
-        return std::get_if<T>(&element);
-    }
-    template <class T>
-    const T* As() const {
-        return std::get_if<T>(&element);
-    }
-
-    UiNode& AddChild(std::string childName, Element childElement = UiGroup{});
-    /// The descendant at a path of names separated by '/', or nullptr.
-    UiNode* Find(std::string_view path);
-    UiNode* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<UiNode>>& children() const { return children_; }
-
-    /// Hides the element at once and removes it (and its children) from the tree at the
-    /// canvas's next update, so pointer callbacks may destroy elements safely.
-    void Destroy();
-    bool destroyed() const { return destroyed_; }
-    /// Active, and all its ancestors too.
-    bool activeInHierarchy() const;
+    std::vector<std::function<void()>> pointerEnterListeners;
+    std::vector<std::function<void()>> pointerExitListeners;
+    std::function<void(vec2)> dragListener;  ///< with the pointer's screen position
 
     /// The screen rectangle the element was last drawn at.
     const Rect& screenRect() const { return screenRect_; }
 
-  private:
-    friend class UiCanvas;
-    UiNode* parent_ = nullptr;
-    std::vector<std::unique_ptr<UiNode>> children_;
-    bool destroyed_ = false;
+    static void Describe(TypeBuilder<UiElement>& t);
+
+protected:
+    friend class Canvas;
+    struct DrawContext {
+        GuiSurface& surface;
+        GuiRecord& record;
+        float scale;
+        bool visible;
+        const Canvas& canvas;
+    };
+    /// Draws the element in `r` (screen pixels) and records it.
+    virtual void Draw(DrawContext& dc, const Rect& r) = 0;
+
+private:
     Rect screenRect_;
 };
 
-/// A retained user interface over the whole screen: a tree of panels, images, texts, buttons
-/// and input fields, updated once per frame between Gui::BeginFrame and Gui::EndFrame. It
-/// draws on the Gui's surface (below the immediate-mode GUI), adds what it drew to the Gui's
-/// record, and routes the pointer: enter and exit, press, click, drag, keyboard focus.
-/// Pointer callbacks run after drawing, so their changes show from the next frame on.
-class UiCanvas {
-  public:
-    UiCanvas();
+/// A picture or a plain coloured rectangle (no sprite), possibly filled only in part.
+enum class UiFillMethod { None, Horizontal, Vertical };
+std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 
-    UiNode root{"Canvas"};
-    int sortingOrder = 0;  ///< canvases with a higher order draw above (and take the pointer first)
-    /// Canvas pixels per screen pixel when no reference resolution is set.
+/// A container with an optional background (drawn when its colour has some alpha).
+class Panel : public UiElement {
+public:
+    Color color{0, 0, 0, 0};
+    Asset<GuiTexture> sprite;
+
+    static void Describe(TypeBuilder<Panel>& t);
+
+protected:
+    void Draw(DrawContext& dc, const Rect& r) override;
+};
+
+/// A picture; `fillAmount` (0..1) of it shows from the left edge (Horizontal) or from the
+/// bottom edge (Vertical), as bars and gauges need.
+class Image : public UiElement {
+public:
+    Asset<GuiTexture> sprite;
+    const GuiTexture* spriteOverride = nullptr;  ///< a picture made in code, shown instead
+    Color color{1, 1, 1, 1};                     ///< tint (the colour, without a sprite)
+    UiFillMethod fillMethod = UiFillMethod::None;
+    float fillAmount = 1;
+
+    const GuiTexture* picture() const { return spriteOverride ? spriteOverride : sprite.get(); }
+    static void Describe(TypeBuilder<Image>& t);
+
+protected:
+    void Draw(DrawContext& dc, const Rect& r) override;
+};
+
+/// Text, drawn as it is (never read as a format).
+class Text : public UiElement {
+public:
+    std::string text;
+    GuiStyle style{.padding = 0};
+
+    static void Describe(TypeBuilder<Text>& t);
+
+protected:
+    void Draw(DrawContext& dc, const Rect& r) override;
+};
+
+/// A pressable element: pressed on pointer-down over it (or over a child of it, such as its
+/// caption) and clicked when the pointer goes up still over it; then `onClick` runs, then the
+/// listeners. Its background is tinted lighter under the pointer, darker while held, faded
+/// when not interactable (a press on it then goes nowhere). Recorded with the text of its
+/// first Text below it.
+class Button : public UiElement {
+public:
+    Color color{1, 1, 1, 1};
+    Asset<GuiTexture> sprite;
+    bool interactable = true;
+    std::vector<UiAction> onClick;
+    std::vector<std::function<void()>> clickListeners;
+
+    static void Describe(TypeBuilder<Button>& t);
+
+protected:
+    void Draw(DrawContext& dc, const Rect& r) override;
+};
+
+/// A one-line text entry: pressing it takes the keyboard, pressing anywhere else gives it
+/// back. Typing edits the end of the text; control characters are dropped.
+class InputField : public UiElement {
+public:
+    Color color{1, 1, 1, 1};
+    Asset<GuiTexture> sprite;
+    std::string text;
+    GuiStyle style{.textColor = {0.1f, 0.1f, 0.1f, 1}, .alignment = TextAnchor::MiddleLeft};
+    int characterLimit = 0;  ///< 0: no limit
+
+    static void Describe(TypeBuilder<InputField>& t);
+
+protected:
+    void Draw(DrawContext& dc, const Rect& r) override;
+};
+
+/// The root of a canvas UI over the whole screen. While enabled it is updated by the world's
+/// Gui once per frame, before the components' GUI pass: it draws below the immediate-mode GUI,
+/// adds what it drew to the Gui's record, and routes the pointer (enter, exit, press, click,
+/// drag, keyboard focus). Pointer actions run after drawing, so what they change shows from
+/// the next frame on. Each canvas routes the pointer on its own, whatever lies above it.
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;  ///< canvases with a higher order draw above
+    /// Screen pixels per canvas pixel when no reference resolution is set.
     float scaleFactor = 1;
     /// When set (not zero), the canvas scales with the screen: by the width ratio to this size
     /// at `matchWidthOrHeight` 0, by the height ratio at 1, geometrically between.
-    glm::vec2 referenceResolution{0, 0};
+    vec2 referenceResolution{0, 0};
     float matchWidthOrHeight = 0.5f;
 
-    void Update(Gui& gui);
+    void OnEnable() override;
+    void OnDisable() override;
 
-    /// The scale of the last update.
+    /// Lays out, draws and records the canvas, then routes the pointer (called by Gui).
+    void Refresh(Gui& gui);
+    /// The scale of the last refresh.
     float scale() const { return scale_; }
-    /// Moves `node` so that its pivot is at `screenPos` (as last laid out).
-    void MoveTo(UiNode& node, glm::vec2 screenPos) const;
+    /// Moves `element` so that its pivot is at `screenPos` (as last laid out).
+    void MoveTo(UiElement& element, vec2 screenPos) const;
     /// The input field that has the keyboard, or nullptr.
-    UiNode* focused() const { return focused_; }
+    InputField* focused() const { return pointer_.focused.get(); }
+    /// Whether `element` is under the pointer (or an ancestor of what is).
+    bool IsHovered(const UiElement& element) const;
+    bool IsPressed(const UiElement& element) const { return pointer_.pressed.get() == &element; }
 
-  private:
-    void Purge(UiNode& node);
-    void Draw(Gui& gui, UiNode& node, const Rect& parent);
+    static void Describe(TypeBuilder<Canvas>& t);
+
+private:
+    void Draw(Gui& gui, GameObject& object, const Rect& parent);
     void DispatchPointer(Gui& gui);
 
     float scale_ = 1;
-    UiNode* hit_ = nullptr;  // topmost element under the pointer in this frame's drawing
-    std::vector<UiNode*> hovered_, hoveredNext_;
-    UiNode* pressed_ = nullptr;
-    UiNode* dragged_ = nullptr;
-    UiNode* focused_ = nullptr;
-    glm::vec2 lastPointer_{-1, -1};
+    Rect screen_;  // the screen of the last refresh
+    // Pointer state of a live canvas; a copy made from a template starts afresh.
+    struct PointerState {
+        PointerState() = default;
+        PointerState(const PointerState&) {}
+        PointerState& operator=(const PointerState&) { return *this; }
+        Ref<UiElement> hit;  // topmost element under the pointer in this frame's drawing
+        std::vector<Ref<UiElement>> hovered, hoveredNext;
+        Ref<UiElement> pressed, dragged;
+        Ref<InputField> focused;
+        vec2 last{-1, -1};
+    } pointer_;
 };
 
+}  // namespace ui
 }  // namespace engine

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/gui/Canvas.h"
 #include "engine/gui/TextEditing.h"
 
 namespace engine {
 namespace {
 
-constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr Color kWhite{1, 1, 1, 1};
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -22,15 +23,15 @@ std::uint64_t Bits(float f) {
     return u;
 }
 
-glm::vec4 Dimmed(glm::vec4 c, bool enabled) {
-    return enabled ? c : glm::vec4(c.x, c.y, c.z, c.w * 0.5f);
+Color Dimmed(Color c, bool enabled) {
+    return enabled ? c : Color{c.r, c.g, c.b, c.a * 0.5f};
 }
 
 // The largest rectangle of the picture's proportions that fits in `box`, centred.
-Rect Fit(const Rect& box, glm::vec2 size) {
+Rect Fit(const Rect& box, vec2 size) {
     if (size.x <= 0 || size.y <= 0) return box;
     float s = std::min(box.width / size.x, box.height / size.y);
-    glm::vec2 d = size * s;
+    vec2 d = size * s;
     return {box.x + (box.width - d.x) * 0.5f, box.y + (box.height - d.y) * 0.5f, d.x, d.y};
 }
 
@@ -40,13 +41,13 @@ Gui::Gui(const std::string& fontFile) : surface_(fontFile) {}
 
 // --- frame -------------------------------------------------------------------------------
 
-void Gui::BeginFrame(glm::vec2 screenSize, const GuiInput& input) {
+void Gui::GuiBegin() {
     ++frame_;
-    surface_.BeginFrame(screenSize);
+    surface_.BeginFrame(screenSize_);
     recording().Clear();
 
-    glm::vec2 position = input.pointer;
-    bool down = input.pointerDown;
+    vec2 position = input_.pointer;
+    bool down = input_.pointerDown;
     if (!injected_.empty()) {
         position = injected_.front().position;
         down = injected_.front().down;
@@ -56,15 +57,29 @@ void Gui::BeginFrame(glm::vec2 screenSize, const GuiInput& input) {
     pointer_.released = !down && pointer_.down;
     pointer_.down = down;
     pointer_.position = position;
-    pointer_.typed = input.typed;
-    pointer_.backspaces = input.backspaces;
+    pointer_.typed = input_.typed;
+    pointer_.backspaces = input_.backspaces;
 
     UpdateWindowOrder();
     tooltipNowSet_ = false;
     keyboardClaimed_ = false;
     ResetDrawState();
-    scopes_.assign(
-        1, Scope{kNoWindow, {0, 0}, screenSize, Rect(0, 0, screenSize.x, screenSize.y), kLayer});
+    scopes_.assign(1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
+
+    // Canvases may enable or disable canvases from their pointer actions.
+    refreshing_ = canvases_;
+    std::stable_sort(refreshing_.begin(), refreshing_.end(),
+                     [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ui::Canvas* c : refreshing_)
+        if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->Refresh(*this);
+}
+
+void Gui::AddCanvas(ui::Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void Gui::RemoveCanvas(ui::Canvas& canvas) {
+    std::erase(canvases_, &canvas);
 }
 
 void Gui::UpdateWindowOrder() {
@@ -84,7 +99,9 @@ void Gui::UpdateWindowOrder() {
     }
 }
 
-void Gui::EndFrame() {
+void Gui::GuiEnd() {
+    input_.typed.clear();
+    input_.backspaces = 0;
     if (pointer_.pressed && !keyboardClaimed_) keyboardId_ = 0;
     if (!pointer_.down) {
         activeId_ = 0;
@@ -107,7 +124,7 @@ void Gui::ResetDrawState() {
     enabled = true;
 }
 
-void Gui::ScaleToScreen(glm::vec2 nativeSize) {
+void Gui::ScaleToScreen(vec2 nativeSize) {
     matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x, screenHeight() / nativeSize.y);
 }
 
@@ -115,14 +132,14 @@ std::string_view Gui::tooltip() const {
     return tooltipNowSet_ ? tooltipNow_ : tooltipLast_;
 }
 
-void Gui::InjectClick(glm::vec2 screenPos) {
+void Gui::InjectClick(vec2 screenPos) {
     injected_.push_back({screenPos, true});
     injected_.push_back({screenPos, false});
 }
 
 const GuiRecordEntry* Gui::ClickByText(std::string_view text) {
     const GuiRecordEntry* e = record().FindByText(text);
-    if (e) InjectClick(e->rect.Intersection(Rect(0, 0, screenWidth(), screenHeight())).center());
+    if (e) InjectClick(Intersection(e->rect, Rect(0, 0, screenWidth(), screenHeight())).Center());
     return e;
 }
 
@@ -132,21 +149,22 @@ const GuiSkin& Gui::currentSkin() const {
     return skin ? *skin : GuiSkin::Default();
 }
 
+Rect Gui::ToVirtual(const Rect& local) const {
+    const vec2 o = scopes_.back().origin;
+    return {local.x + o.x, local.y + o.y, local.width, local.height};
+}
+
 Rect Gui::ToScreen(const Rect& local) const {
-    const Scope& s = scopes_.back();
-    return matrix.Apply(
-        Rect(local.x + s.origin.x, local.y + s.origin.y, local.width, local.height));
+    return matrix.Apply(ToVirtual(local));
 }
 
 bool Gui::Hovered(const Rect& screen) const {
     const Scope& s = scopes_.back();
-    return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) &&
-           s.clip.Contains(pointer_.position);
+    return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) && s.clip.Contains(pointer_.position);
 }
 
 std::uint64_t Gui::ControlId(GuiKind kind, const Rect& local) const {
-    std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1,
-                          static_cast<std::uint64_t>(kind));
+    std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1, static_cast<std::uint64_t>(kind));
     for (float f : {local.x, local.y, local.width, local.height}) h = Mix(h, Bits(f));
     return h | 1;  // never 0, which means "no control"
 }
@@ -156,19 +174,17 @@ void Gui::UseScopeLayer() {
 }
 
 void Gui::DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held) {
-    glm::vec4 fill = style.background;
-    if (held && hover && style.activeBackground.w > 0)
+    Color fill = style.background;
+    if (held && hover && style.activeBackground.a > 0)
         fill = style.activeBackground;
-    else if (hover && style.hoverBackground.w > 0)
+    else if (hover && style.hoverBackground.a > 0)
         fill = style.hoverBackground;
-    if (fill.w > 0) surface_.FillRect(screen, Dimmed(fill, enabled));
-    if (style.border.w > 0) surface_.OutlineRect(screen, Dimmed(style.border, enabled));
+    if (fill.a > 0) surface_.FillRect(screen, Dimmed(fill, enabled));
+    if (style.border.a > 0) surface_.OutlineRect(screen, Dimmed(style.border, enabled));
 }
 
 void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style) {
-    const Scope& s = scopes_.back();
-    Rect area = Rect(local.x + s.origin.x, local.y + s.origin.y, local.width, local.height)
-                    .Inset(style.padding);
+    Rect area = Inset(ToVirtual(local), style.padding);
     if (content.image) {
         Rect picture = area;
         if (!content.text.empty()) {
@@ -176,19 +192,17 @@ void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiSty
             area.x += picture.width + style.padding;
             area.width = std::max(0.f, area.width - picture.width - style.padding);
         }
-        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image,
-                           Rect(0, 0, 1, 1), Dimmed(kWhite, enabled));
+        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image, Rect(0, 0, 1, 1),
+                           Dimmed(kWhite, enabled));
     }
-    if (!content.text.empty())
-        surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
+    if (!content.text.empty()) surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
 }
 
-void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
-                 bool interactive) {
+void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive) {
     const Scope& s = scopes_.back();
-    bool visible = screen.Overlaps(s.clip) && screen.width > 0 && screen.height > 0;
-    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(),
-                    screen, interactive && enabled, visible);
+    bool visible = Overlaps(screen, s.clip) && screen.width > 0 && screen.height > 0;
+    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(), screen,
+                    interactive && enabled, visible);
 }
 
 void Gui::OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip) {
@@ -241,8 +255,7 @@ bool Gui::RepeatButton(const Rect& rect, const GuiContent& content, const GuiSty
     return ButtonBehaviour(rect, content, style, true);
 }
 
-bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
-                          bool repeat) {
+bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style, bool repeat) {
     const GuiStyle& st = style ? *style : currentSkin().button;
     const Rect screen = ToScreen(rect);
     const std::uint64_t id = ControlId(GuiKind::Button, rect);
@@ -261,8 +274,7 @@ bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const Gui
     return result;
 }
 
-std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLength,
-                           const GuiStyle* style) {
+std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLength, const GuiStyle* style) {
     const GuiStyle& st = style ? *style : currentSkin().textField;
     const Rect screen = ToScreen(rect);
     const std::uint64_t id = ControlId(GuiKind::TextField, rect);
@@ -282,12 +294,10 @@ std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLengt
     UseScopeLayer();
     DrawFrame(screen, st, hover && enabled, focused);
     surface_.PushClip(screen);
-    const Scope& s = scopes_.back();
-    Rect area =
-        Rect(rect.x + s.origin.x, rect.y + s.origin.y, rect.width, rect.height).Inset(st.padding);
+    const Rect area = Inset(ToVirtual(rect), st.padding);
     GuiStyle line = st;
     line.wordWrap = false;
-    glm::vec2 end = surface_.DrawText(area, result, line, matrix, Dimmed(st.textColor, enabled));
+    vec2 end = surface_.DrawText(area, result, line, matrix, Dimmed(st.textColor, enabled));
     if (focused)  // the caret, after the last character
         surface_.FillRect(matrix.Apply(Rect(end.x + 1, end.y, 1.5f, st.fontSize)), st.textColor);
     surface_.PopClip();
@@ -295,7 +305,7 @@ std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLengt
     return result;
 }
 
-void Gui::DrawTexture(const Rect& rect, const GuiTexture* texture, glm::vec4 tint) {
+void Gui::DrawTexture(const Rect& rect, const GuiTexture* texture, Color tint) {
     if (!texture) return;
     const Rect screen = ToScreen(rect);
     UseScopeLayer();
@@ -311,12 +321,12 @@ void Gui::DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, 
     Record(GuiKind::Texture, {}, texture, screen, false);
 }
 
-Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents,
-                 std::string_view title, const GuiStyle* style) {
+Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
+                 const GuiStyle* style) {
     const GuiStyle& st = style ? *style : currentSkin().window;
     Rect r = rect;
     if (dragWindow_ == id) {
-        glm::vec2 corner = matrix.Inverse(pointer_.position) - dragGrab_;
+        vec2 corner = matrix.Inverse(pointer_.position) - dragGrab_;
         r.x = corner.x;
         r.y = corner.y;
     }
@@ -325,12 +335,11 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     w.screenRect = screen;
     w.frame = frame_;
 
-    scopes_.push_back(Scope{id, r.position(), r.size(), screen.Intersection(scopes_.front().clip),
-                            kLayer + 1 + w.rank});
+    scopes_.push_back(Scope{id, Position(r), Size(r), Intersection(screen, scopes_.front().clip), kLayer + 1 + w.rank});
     UseScopeLayer();
     surface_.PushClip(screen);
     DrawFrame(screen, st, false, false);
-    surface_.DrawText(r.Inset(st.padding), title, st, matrix, Dimmed(st.textColor, enabled));
+    surface_.DrawText(Inset(r, st.padding), title, st, matrix, Dimmed(st.textColor, enabled));
     Record(GuiKind::Window, title, nullptr, screen, false);
     contents(id);
     UseScopeLayer();
@@ -344,14 +353,14 @@ void Gui::DragWindow(const Rect& area) {
     if (s.windowId == kNoWindow) return;  // only a window can be dragged
     const Rect screen = ToScreen(area);
     if (pointer_.pressed && activeId_ == 0 && Hovered(screen)) {
-        activeId_ = Mix(ControlId(GuiKind::Window, area), 0xD7A6);
+        activeId_ = ControlId(GuiKind::Window, area);
         dragWindow_ = s.windowId;
         dragGrab_ = matrix.Inverse(pointer_.position) - s.origin;
     }
 }
 
 void Gui::DragWindow() {
-    const glm::vec2 size = scopes_.back().size;
+    const vec2 size = scopes_.back().size;
     DragWindow(Rect(0, 0, size.x, size.y));
 }
 

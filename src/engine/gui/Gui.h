@@ -7,21 +7,22 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
+#include "engine/core/Subsystem.h"
 #include "engine/gui/GuiRecord.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/GuiSurface.h"
 #include "engine/gui/GuiTypes.h"
-#include "engine/gui/Rect.h"
 
 namespace engine {
+
+namespace ui {
+class Canvas;
+}
 
 /// The pointer as the GUI sees it in the current frame: where it is, whether it is held, and
 /// whether it went down or up since the last frame.
 struct GuiPointerState {
-    glm::vec2 position{-1, -1};  ///< screen pixels, origin top-left
+    vec2 position{-1, -1};  ///< screen pixels, origin top-left
     bool down = false;
     bool pressed = false;   ///< went down since the last frame
     bool released = false;  ///< went up since the last frame
@@ -29,12 +30,14 @@ struct GuiPointerState {
     int backspaces = 0;
 };
 
-/// The immediate-mode GUI: components call it from their GUI pass to draw and query controls.
+/// The immediate-mode GUI of a world: components call it from their OnGUI pass to draw and
+/// query controls (`world().Get<Gui>()`). Works without any graphics; the window's renderer
+/// draws the finished frame with `surface().RenderGl()`.
 ///
-/// Each frame, `BeginFrame` takes the screen size and the pointer; the canvases and then the
-/// components' GUI passes draw; `EndFrame` finishes the frame (for drawing to GL and for
-/// `record()`). Rectangles are in the coordinates of `matrix` (virtual pixels; inside a window,
-/// relative to the window's corner).
+/// Each frame, GuiBegin reads `input()` and the screen size and refreshes the enabled
+/// canvases (lowest sortingOrder first); the components' OnGUI passes draw; GuiEnd finishes the
+/// frame for drawing and for `record()`. Rectangles are in the coordinates of `matrix`
+/// (virtual pixels; inside a window, relative to the window's corner).
 ///
 /// Semantics, as users of such GUIs expect:
 /// - A button is pressed by pointer-down on it and fires (returns true) in the frame the
@@ -52,17 +55,27 @@ struct GuiPointerState {
 ///   (so a box drawn before the buttons still shows it, one frame late).
 /// - Interactive controls are told apart by window, kind and rectangle: two controls of the
 ///   same kind on the same rectangle of a window act as one.
-/// - `ResetDrawState` runs before each component's GUI pass, so `matrix`, `skin` and `enabled`
-///   set by one component never leak into the next.
-class Gui {
-  public:
+/// - `matrix`, `skin` and `enabled` go back to identity, default and true before each
+///   component's OnGUI, so what one component sets never leaks into the next.
+class Gui : public Subsystem {
+public:
     /// See GuiSurface for the font lookup.
     explicit Gui(const std::string& fontFile = {});
 
-    // --- frame, driven by the engine -----------------------------------------------------
-    void BeginFrame(glm::vec2 screenSize, const GuiInput& input);
-    void EndFrame();
+    // --- frame, driven by the world ------------------------------------------------------
+    void GuiBegin() override;
+    void ComponentGuiBegin() override { ResetDrawState(); }
+    void GuiEnd() override;
     void ResetDrawState();
+
+    /// The pointer and typing of the coming frame, filled by the engine's input (or a test).
+    /// Typed text and backspaces are used up by each frame.
+    GuiInput& input() { return input_; }
+    /// The real screen size in pixels (640 × 480 until a window says otherwise).
+    void SetScreenSize(vec2 size) { screenSize_ = size; }
+
+    void AddCanvas(ui::Canvas& canvas);
+    void RemoveCanvas(ui::Canvas& canvas);
 
     // --- state the GUI code sets ---------------------------------------------------------
     GuiMatrix matrix;
@@ -72,7 +85,7 @@ class Gui {
     float screenWidth() const { return surface_.screenSize().x; }
     float screenHeight() const { return surface_.screenSize().y; }
     /// Sets `matrix` to stretch a layout made for `nativeSize` over the whole screen.
-    void ScaleToScreen(glm::vec2 nativeSize = {640, 480});
+    void ScaleToScreen(vec2 nativeSize = {640, 480});
 
     // --- controls ------------------------------------------------------------------------
     // A style argument of nullptr means the skin's style for that kind of control.
@@ -81,17 +94,16 @@ class Gui {
     bool Button(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
     bool RepeatButton(const Rect& rect, const GuiContent& content, const GuiStyle* style = nullptr);
     /// Returns the text after this frame's typing; `maxLength` < 0 means no limit.
-    std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1,
-                          const GuiStyle* style = nullptr);
+    std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1, const GuiStyle* style = nullptr);
     /// Stretches the whole picture over `rect` (a narrower rect makes a gauge).
     /// A null texture draws nothing.
-    void DrawTexture(const Rect& rect, const GuiTexture* texture, glm::vec4 tint = {1, 1, 1, 1});
+    void DrawTexture(const Rect& rect, const GuiTexture* texture, Color tint = {1, 1, 1, 1});
     /// Stretches the part `uv` (0..1, v down) of the picture over `rect`.
     void DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv);
     /// Draws a window with `id` and `title` at `rect`, calls `contents(id)` to fill it, and
     /// returns its rectangle, moved when the player drags it.
-    Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents,
-                std::string_view title, const GuiStyle* style = nullptr);
+    Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
+                const GuiStyle* style = nullptr);
     /// Inside a window's function: `area` (window coordinates) becomes a drag handle.
     void DragWindow(const Rect& area);
     /// Inside a window's function: the whole window is the drag handle.
@@ -109,7 +121,7 @@ class Gui {
 
     /// Presses and releases the pointer at `screenPos` over the next two frames, in place of
     /// the real pointer (typing still comes through).
-    void InjectClick(glm::vec2 screenPos);
+    void InjectClick(vec2 screenPos);
     /// InjectClick at the centre of the control the last frame drew with `text`; returns that
     /// control, or nullptr (and injects nothing) when no visible control shows the text.
     const GuiRecordEntry* ClickByText(std::string_view text);
@@ -117,13 +129,13 @@ class Gui {
     /// Layer of the drawing surface below which the canvases draw.
     static constexpr int kLayer = 1 << 20;
 
-  private:
+private:
     static constexpr int kNoWindow = -1;
     struct Scope {
         int windowId = kNoWindow;
-        glm::vec2 origin{0, 0};  // window corner in virtual pixels
-        glm::vec2 size{0, 0};    // window size in virtual pixels
-        Rect clip;               // screen pixels
+        vec2 origin{0, 0};  // window corner in virtual pixels
+        vec2 size{0, 0};    // window size in virtual pixels
+        Rect clip;          // screen pixels
         int layer = kLayer;
     };
     struct WindowState {
@@ -135,28 +147,30 @@ class Gui {
     };
 
     const GuiSkin& currentSkin() const;
+    Rect ToVirtual(const Rect& local) const;
     Rect ToScreen(const Rect& local) const;
     bool Hovered(const Rect& screenRect) const;
     std::uint64_t ControlId(GuiKind kind, const Rect& local) const;
     void UseScopeLayer();
     void DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held);
     void DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style);
-    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen,
-                bool interactive);
+    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive);
     void OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip);
-    bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style,
-                         bool repeat);
+    bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style, bool repeat);
     WindowState& FindWindow(int id);
     void UpdateWindowOrder();
 
     GuiSurface surface_;
+    GuiInput input_;
+    vec2 screenSize_{640, 480};
+    std::vector<ui::Canvas*> canvases_, refreshing_;
     GuiRecord records_[2];
     int building_ = 0;
     unsigned frame_ = 0;
 
     GuiPointerState pointer_;
     struct InjectedPointer {
-        glm::vec2 position;
+        vec2 position;
         bool down;
     };
     std::deque<InjectedPointer> injected_;
@@ -168,7 +182,7 @@ class Gui {
 
     std::uint64_t activeId_ = 0;  // the control that took the current press
     int dragWindow_ = kNoWindow;
-    glm::vec2 dragGrab_{0, 0};  // pointer minus window corner, virtual pixels
+    vec2 dragGrab_{0, 0};  // pointer minus window corner, virtual pixels
     std::uint64_t keyboardId_ = 0;
     bool keyboardClaimed_ = false;
 

@@ -6,14 +6,13 @@
 namespace engine {
 
 std::string_view ToString(GuiKind kind) {
-    static constexpr std::array<std::string_view, 10> kNames = {
-        "Label",   "Box",   "Button", "Window", "TextField",
-        "Texture", "Panel", "Image",  "Text",   "InputField"};
+    static constexpr std::array<std::string_view, 10> kNames = {"Label",   "Box",   "Button", "Window", "TextField",
+                                                                "Texture", "Panel", "Image",  "Text",   "InputField"};
     return kNames[static_cast<size_t>(kind)];
 }
 
-GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_view picture,
-                               const Rect& rect, bool enabled, bool visible) {
+GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_view picture, const Rect& rect,
+                               bool enabled, bool visible) {
     if (count_ == entries_.size()) entries_.emplace_back();
     GuiRecordEntry& e = entries_[count_++];
     e.kind = kind;
@@ -51,8 +50,8 @@ std::string GuiRecord::Describe() const {
         out += e.text;
         out += '"';
         if (!e.picture.empty()) out += " [" + e.picture + "]";
-        std::snprintf(buf, sizeof buf, " (%.0f, %.0f %.0fx%.0f)%s\n", e.rect.x, e.rect.y,
-                      e.rect.width, e.rect.height, e.enabled ? "" : " disabled");
+        std::snprintf(buf, sizeof buf, " (%.0f, %.0f %.0fx%.0f)%s\n", e.rect.x, e.rect.y, e.rect.width, e.rect.height,
+                      e.enabled ? "" : " disabled");
         out += buf;
     }
     return out;

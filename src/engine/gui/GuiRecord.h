@@ -5,25 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gui/Rect.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
 /// The kinds of control either GUI draws. Immediate-mode controls: Label, Box, Button
 /// (repeat buttons too), Window, TextField, Texture. Canvas elements: Panel, Image, Text,
 /// Button, InputField.
-enum class GuiKind {
-    Label,
-    Box,
-    Button,
-    Window,
-    TextField,
-    Texture,
-    Panel,
-    Image,
-    Text,
-    InputField
-};
+enum class GuiKind { Label, Box, Button, Window, TextField, Texture, Panel, Image, Text, InputField };
 
 std::string_view ToString(GuiKind kind);
 
@@ -41,10 +30,10 @@ struct GuiRecordEntry {
 /// GUI). Tests and scripts find controls here by their text and press them by their rectangle.
 /// Entries are reused from frame to frame, so recording allocates nothing once warm.
 class GuiRecord {
-  public:
+public:
     void Clear() { count_ = 0; }
-    GuiRecordEntry& Add(GuiKind kind, std::string_view text, std::string_view picture,
-                        const Rect& rect, bool enabled, bool visible);
+    GuiRecordEntry& Add(GuiKind kind, std::string_view text, std::string_view picture, const Rect& rect, bool enabled,
+                        bool visible);
 
     std::span<const GuiRecordEntry> entries() const { return {entries_.data(), count_}; }
 
@@ -58,7 +47,7 @@ class GuiRecord {
     /// One line per visible entry, for failure messages: `Button "Retry" (280, 180 160x40)`.
     std::string Describe() const;
 
-  private:
+private:
     std::vector<GuiRecordEntry> entries_;
     size_t count_ = 0;
 };

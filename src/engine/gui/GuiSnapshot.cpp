@@ -29,8 +29,7 @@ GuiSnapshot::GuiSnapshot(int width, int height) : impl_(std::make_unique<Impl>()
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    m.window = SDL_CreateWindow("gui snapshot", 0, 0, width, height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    m.window = SDL_CreateWindow("gui snapshot", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!m.window) {
         error_ = std::string("cannot open a GL window: ") + SDL_GetError();
         return;
@@ -54,8 +53,7 @@ GuiSnapshot::~GuiSnapshot() {
     if (m.sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-GuiTexture GuiSnapshot::MakeTexture(std::string name, int width, int height,
-                                    const std::vector<std::uint8_t>& rgba) {
+GuiTexture GuiSnapshot::MakeTexture(std::string name, int width, int height, const std::vector<std::uint8_t>& rgba) {
     GuiTexture t{std::move(name), {float(width), float(height)}, 0};
     if (!ok() || rgba.size() != size_t(width) * size_t(height) * 4) return t;
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
@@ -65,19 +63,18 @@ GuiTexture GuiSnapshot::MakeTexture(std::string name, int width, int height,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     impl_->textures.push_back(id);
     t.glTexture = id;
     return t;
 }
 
-bool GuiSnapshot::Capture(GuiSurface& surface, glm::vec4 background, const std::string& pngPath) {
+bool GuiSnapshot::Capture(GuiSurface& surface, Color background, const std::string& pngPath) {
     if (!ok()) return false;
     Impl& m = *impl_;
     SDL_GL_MakeCurrent(m.window, m.context);
     glViewport(0, 0, m.width, m.height);
-    glClearColor(background.x, background.y, background.z, background.w);
+    glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT);
     surface.RenderGl();
     glFinish();
@@ -93,8 +90,7 @@ bool GuiSnapshot::Capture(GuiSurface& surface, glm::vec4 background, const std::
     m.pixels.resize(upsideDown.size());
     for (int y = 0; y < m.height; ++y)
         std::copy_n(upsideDown.data() + (m.height - 1 - y) * row, row, m.pixels.data() + y * row);
-    if (!pngPath.empty() &&
-        !stbi_write_png(pngPath.c_str(), m.width, m.height, 4, m.pixels.data(), int(row))) {
+    if (!pngPath.empty() && !stbi_write_png(pngPath.c_str(), m.width, m.height, 4, m.pixels.data(), int(row))) {
         error_ = "cannot write " + pngPath;
         return false;
     }

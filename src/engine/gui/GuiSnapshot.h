@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <glm/ext/vector_uint4_sized.hpp>
-#include <glm/vec4.hpp>
+#include "engine/core/Math.h"
 
 #include "engine/gui/GuiTypes.h"
 
@@ -20,7 +20,7 @@ class GuiSurface;
 /// A surface keeps its GL objects in the snapshot's context once captured: destroy the
 /// surface (or call its ReleaseGl) before the snapshot.
 class GuiSnapshot {
-  public:
+public:
     /// Opens a hidden `width` × `height` GL 3.3 context; see ok() and error().
     GuiSnapshot(int width, int height);
     ~GuiSnapshot();
@@ -32,16 +32,15 @@ class GuiSnapshot {
 
     /// Puts RGBA pixels (rows top to bottom) on the GPU as a picture the GUI can draw. The
     /// texture lives as long as this snapshot.
-    GuiTexture MakeTexture(std::string name, int width, int height,
-                           const std::vector<std::uint8_t>& rgba);
+    GuiTexture MakeTexture(std::string name, int width, int height, const std::vector<std::uint8_t>& rgba);
 
     /// Clears to `background`, draws the surface's last finished frame, reads the picture back
     /// and, when `pngPath` is not empty, writes it there. False (see error()) on failure.
-    bool Capture(GuiSurface& surface, glm::vec4 background, const std::string& pngPath = {});
+    bool Capture(GuiSurface& surface, Color background, const std::string& pngPath = {});
     /// RGBA of a pixel of the last capture, (0, 0) being the top-left corner.
     glm::u8vec4 PixelAt(int x, int y) const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string error_;

@@ -23,8 +23,8 @@ constexpr float kFontSizes[] = {18.f, 48.f};
 // languages the game ships; other characters show as the font's fallback glyph.
 constexpr ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x2027, 0};
 
-ImU32 ToU32(glm::vec4 c) {
-    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w));
+ImU32 ToU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
 }
 
 bool Readable(const std::string& path) {
@@ -53,7 +53,7 @@ struct GuiSurface::Impl {
     std::vector<Layer> layers;  // sorted by z
     Layer* current = nullptr;
     unsigned frame = 0;
-    glm::vec2 screen{0, 0};
+    vec2 screen{0, 0};
     std::vector<ImDrawList*> ordered;
     ImDrawData drawData;
     std::vector<Line> lines;  // scratch for text layout
@@ -66,8 +66,7 @@ struct GuiSurface::Impl {
             ImFontConfig config;
             config.OversampleH = 2;
             for (float size : kFontSizes)
-                fonts.push_back(
-                    atlas.AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
+                fonts.push_back(atlas.AddFontFromFileTTF(path.c_str(), size, &config, kGlyphRanges));
             if (atlas.Build()) {
                 fontFile = path;
                 return;
@@ -108,8 +107,7 @@ struct GuiSurface::Impl {
                     }
                 }
                 const char* visibleEnd = lineEnd;
-                while (visibleEnd > p && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r'))
-                    --visibleEnd;
+                while (visibleEnd > p && (visibleEnd[-1] == ' ' || visibleEnd[-1] == '\r')) --visibleEnd;
                 float w = font->CalcTextSizeA(size, FLT_MAX, 0, p, visibleEnd).x;
                 lines.push_back({p, visibleEnd, w});
                 p = lineEnd;
@@ -138,8 +136,8 @@ GuiSurface::GuiSurface(const std::string& fontFile) : impl_(std::make_unique<Imp
     d.TexUvLines = io.Fonts->TexUvLines;
     d.CurveTessellationTol = 1.25f;
     d.SetCircleTessellationMaxError(0.3f);
-    d.InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill |
-                     ImDrawListFlags_AllowVtxOffset;
+    d.InitialFlags =
+        ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
     ImGui::SetCurrentContext(previous);
 }
 
@@ -152,7 +150,7 @@ const std::string& GuiSurface::fontFile() const {
     return impl_->fontFile;
 }
 
-void GuiSurface::BeginFrame(glm::vec2 screenSize) {
+void GuiSurface::BeginFrame(vec2 screenSize) {
     ++impl_->frame;
     impl_->screen = screenSize;
     impl_->shared.ClipRectFullscreen = ImVec4(0, 0, screenSize.x, screenSize.y);
@@ -161,8 +159,7 @@ void GuiSurface::BeginFrame(glm::vec2 screenSize) {
 
 void GuiSurface::SetLayer(int z) {
     auto& layers = impl_->layers;
-    auto it = std::lower_bound(layers.begin(), layers.end(), z,
-                               [](const Layer& l, int v) { return l.z < v; });
+    auto it = std::lower_bound(layers.begin(), layers.end(), z, [](const Layer& l, int v) { return l.z < v; });
     if (it == layers.end() || it->z != z) {
         it = layers.insert(it, Layer{z, 0, std::make_unique<ImDrawList>(&impl_->shared)});
     }
@@ -198,12 +195,12 @@ void GuiSurface::EndFrame() {
     m.current = nullptr;
 }
 
-glm::vec2 GuiSurface::screenSize() const {
+vec2 GuiSurface::screenSize() const {
     return impl_->screen;
 }
 
 void GuiSurface::PushClip(const Rect& r) {
-    impl_->current->list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), true);
+    impl_->current->list->PushClipRect(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), true);
 }
 
 void GuiSurface::PopClip() {
@@ -215,27 +212,26 @@ Rect GuiSurface::clip() const {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-void GuiSurface::FillRect(const Rect& r, glm::vec4 color) {
-    impl_->current->list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ToU32(color));
+void GuiSurface::FillRect(const Rect& r, Color color) {
+    impl_->current->list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ToU32(color));
 }
 
-void GuiSurface::OutlineRect(const Rect& r, glm::vec4 color) {
-    impl_->current->list->AddRect(ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ToU32(color));
+void GuiSurface::OutlineRect(const Rect& r, Color color) {
+    impl_->current->list->AddRect(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ToU32(color));
 }
 
-void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect& uv,
-                           glm::vec4 tint) {
+void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect& uv, Color tint) {
     if (texture.glTexture == 0) {
         FillRect(r, tint);
         return;
     }
-    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture),
-                                   ImVec2(r.x, r.y), ImVec2(r.xMax(), r.yMax()), ImVec2(uv.x, uv.y),
-                                   ImVec2(uv.xMax(), uv.yMax()), ToU32(tint));
+    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture), ImVec2(r.x, r.y),
+                                   ImVec2(XMax(r), YMax(r)), ImVec2(uv.x, uv.y), ImVec2(XMax(uv), YMax(uv)),
+                                   ToU32(tint));
 }
 
-glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
-                               const GuiMatrix& m, glm::vec4 color) {
+vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style, const GuiMatrix& m,
+                          Color color) {
     Impl& s = *impl_;
     const float size = style.fontSize;
     const ImFont* font = s.FontFor(size * std::max(m.scale.x, m.scale.y));
@@ -244,23 +240,19 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
     const int column = static_cast<int>(style.alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(style.alignment) / 3;     // 0 upper, 1 middle, 2 lower
     const float total = size * static_cast<float>(s.lines.size());
-    float y = area.y + (row == 0   ? 0
-                        : row == 1 ? (area.height - total) * 0.5f
-                                   : area.height - total);
+    float y = area.y + (row == 0 ? 0 : row == 1 ? (area.height - total) * 0.5f : area.height - total);
 
     // Glyphs are laid out in virtual pixels and their vertices then mapped through the matrix,
     // which also stretches them when the matrix does not keep the aspect ratio.
     // The clip is only used to skip glyphs outside it; the GPU scissor clips exactly.
     ImDrawList& list = *s.current->list;
     const Rect clipVirtual = m.Inverse(clip());
-    const ImVec4 cull(clipVirtual.x, clipVirtual.y, clipVirtual.xMax(), clipVirtual.yMax());
+    const ImVec4 cull(clipVirtual.x, clipVirtual.y, XMax(clipVirtual), YMax(clipVirtual));
     const int firstVertex = list.VtxBuffer.Size;
     const ImU32 col = ToU32(color);
-    glm::vec2 after{area.x, y};
+    vec2 after{area.x, y};
     for (const Line& line : s.lines) {
-        float x = area.x + (column == 0   ? 0
-                            : column == 1 ? (area.width - line.width) * 0.5f
-                                          : area.width - line.width);
+        float x = area.x + (column == 0 ? 0 : column == 1 ? (area.width - line.width) * 0.5f : area.width - line.width);
         if (line.begin != line.end && (col & IM_COL32_A_MASK) != 0)
             font->RenderText(&list, size, ImVec2(x, y), col, cull, line.begin, line.end);
         after = {x + line.width, y};
@@ -268,13 +260,13 @@ glm::vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const Gu
     }
     for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
         ImVec2& p = list.VtxBuffer[i].pos;
-        glm::vec2 q = m.Apply(glm::vec2(p.x, p.y));
+        vec2 q = m.Apply(vec2(p.x, p.y));
         p = ImVec2(q.x, q.y);
     }
     return after;
 }
 
-glm::vec2 GuiSurface::MeasureText(std::string_view text, float fontSize, float wrapWidth) const {
+vec2 GuiSurface::MeasureText(std::string_view text, float fontSize, float wrapWidth) const {
     impl_->Layout(impl_->fonts.front(), fontSize, text, wrapWidth);
     float w = 0;
     for (const Line& line : impl_->lines) w = std::max(w, line.width);

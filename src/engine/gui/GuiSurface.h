@@ -4,12 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
 #include "engine/gui/GuiStyle.h"
 #include "engine/gui/GuiTypes.h"
-#include "engine/gui/Rect.h"
 
 namespace engine {
 
@@ -21,7 +17,7 @@ namespace engine {
 /// Drawing goes to numbered layers: a higher layer is drawn over a lower one, calls within a
 /// layer in order. Rectangles are in screen pixels unless a call takes a GuiMatrix.
 class GuiSurface {
-  public:
+public:
     /// Looks for DejaVu Sans (fonts-dejavu-core) at `fontFile`, or at its usual place when
     /// empty; without it, ImGui's built-in bitmap font is used.
     explicit GuiSurface(const std::string& fontFile = {});
@@ -32,10 +28,10 @@ class GuiSurface {
     /// The font file in use, "" when the built-in font is the fallback.
     const std::string& fontFile() const;
 
-    void BeginFrame(glm::vec2 screenSize);
+    void BeginFrame(vec2 screenSize);
     /// Finishes the frame; its draw data stays available for RenderGl until the next frame.
     void EndFrame();
-    glm::vec2 screenSize() const;
+    vec2 screenSize() const;
 
     void SetLayer(int layer);
     /// Clips the following drawing of the current layer (intersected with the enclosing clip).
@@ -43,18 +39,17 @@ class GuiSurface {
     void PopClip();
     Rect clip() const;
 
-    void FillRect(const Rect& rect, glm::vec4 color);
-    void OutlineRect(const Rect& rect, glm::vec4 color);
+    void FillRect(const Rect& rect, Color color);
+    void OutlineRect(const Rect& rect, Color color);
     /// Draws the part `uv` (0..1 across the picture, v down) of `texture` stretched over
     /// `rect`. A texture not on the GPU shows as a rectangle of the tint.
-    void DrawImage(const Rect& rect, const GuiTexture& texture, const Rect& uv, glm::vec4 tint);
+    void DrawImage(const Rect& rect, const GuiTexture& texture, const Rect& uv, Color tint);
     /// Lays `text` out in `area` (virtual pixels) by the style's size, alignment and word wrap
     /// and draws it through `m` in `color`. The text is drawn as it is, never interpreted.
     /// Returns the virtual point just after the last character (for a caret).
-    glm::vec2 DrawText(const Rect& area, std::string_view text, const GuiStyle& style,
-                       const GuiMatrix& m, glm::vec4 color);
+    vec2 DrawText(const Rect& area, std::string_view text, const GuiStyle& style, const GuiMatrix& m, Color color);
     /// Width and height of `text` at `fontSize`, wrapped at `wrapWidth` when above 0.
-    glm::vec2 MeasureText(std::string_view text, float fontSize, float wrapWidth) const;
+    vec2 MeasureText(std::string_view text, float fontSize, float wrapWidth) const;
 
     /// Vertices drawn in the last finished frame (drawing is checkable without GL).
     int vertexCount() const;
@@ -65,7 +60,7 @@ class GuiSurface {
     /// Frees the GL objects; call while the GL context is still current.
     void ReleaseGl();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

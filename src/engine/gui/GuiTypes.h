@@ -1,22 +1,61 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-
-#include "engine/gui/Rect.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
-/// A picture the GUI can draw. `glTexture` is the GL texture name once the picture is on the
-/// GPU (0 without graphics: the GUI then lays it out and records it by name, and a GL frame
-/// shows a plain tinted rectangle in its place).
+class World;
+
+// --- rectangles ----------------------------------------------------------------------------
+// GUI rectangles grow right and down (y = 0 is the top of the screen). Contains is half-open
+// on the far edges, so two rectangles side by side never both contain a point.
+
+inline float XMax(const Rect& r) {
+    return r.x + r.width;
+}
+inline float YMax(const Rect& r) {
+    return r.y + r.height;
+}
+inline vec2 Position(const Rect& r) {
+    return {r.x, r.y};
+}
+inline vec2 Size(const Rect& r) {
+    return {r.width, r.height};
+}
+inline bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < XMax(b) && b.x < XMax(a) && a.y < YMax(b) && b.y < YMax(a);
+}
+/// The common part of two rectangles (zero-sized when they do not overlap).
+inline Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::max(0.f, std::min(XMax(a), XMax(b)) - x0), std::max(0.f, std::min(YMax(a), YMax(b)) - y0)};
+}
+/// The rectangle shrunk by `d` on every side.
+inline Rect Inset(const Rect& r, float d) {
+    return {r.x + d, r.y + d, std::max(0.f, r.width - 2 * d), std::max(0.f, r.height - 2 * d)};
+}
+
+// --- pictures, content, transform, input ---------------------------------------------------
+
+/// A picture the GUI can draw: a content asset (content/textures/<name>.png, whose size is
+/// read on load) or made in code. `glTexture` is the GL texture name once the picture is on
+/// the GPU; without it the GUI still lays the picture out and records it by name, and a GL
+/// frame shows a plain tinted rectangle in its place.
 struct GuiTexture {
     std::string name;
-    glm::vec2 size{0, 0};  ///< in pixels
+    vec2 size{0, 0};  ///< in pixels
     std::uintptr_t glTexture = 0;
+
+    static constexpr const char* kAssetFolder = "textures";
+    static constexpr const char* kAssetExtension = ".png";
+    static std::shared_ptr<GuiTexture> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 };
 
 /// What a control shows: text, a picture, or both (picture left of the text), and the tooltip
@@ -39,28 +78,28 @@ struct GuiContent {
 /// (screen width / 640, screen height / 480) to stretch its 640 × 480 layouts to the real
 /// screen without keeping the aspect ratio.
 struct GuiMatrix {
-    glm::vec2 scale{1, 1};
-    glm::vec2 translation{0, 0};
+    vec2 scale{1, 1};
+    vec2 translation{0, 0};
 
     static GuiMatrix Scale(float x, float y) { return {{x, y}, {0, 0}}; }
 
-    glm::vec2 Apply(glm::vec2 p) const { return p * scale + translation; }
-    glm::vec2 Inverse(glm::vec2 p) const { return (p - translation) / scale; }
+    vec2 Apply(vec2 p) const { return p * scale + translation; }
+    vec2 Inverse(vec2 p) const { return (p - translation) / scale; }
     Rect Apply(const Rect& r) const {
-        glm::vec2 p = Apply(r.position());
+        const vec2 p = Apply(Position(r));
         return {p.x, p.y, r.width * scale.x, r.height * scale.y};
     }
     Rect Inverse(const Rect& r) const {
-        glm::vec2 p = Inverse(r.position());
+        const vec2 p = Inverse(Position(r));
         return {p.x, p.y, r.width / scale.x, r.height / scale.y};
     }
 };
 
 /// The pointer and keyboard text the GUI reads each frame, in screen pixels with the origin at
-/// the top-left corner. The engine fills it from the mouse or the first touch; tests fill it
-/// directly.
+/// the top-left corner. The engine's input fills it from the mouse or the first touch; tests
+/// fill it directly.
 struct GuiInput {
-    glm::vec2 pointer{-1, -1};
+    vec2 pointer{-1, -1};
     bool pointerDown = false;  ///< primary button or a finger held
     std::string typed;         ///< UTF-8 text typed since the last frame
     int backspaces = 0;        ///< Backspace presses since the last frame

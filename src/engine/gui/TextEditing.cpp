@@ -10,11 +10,7 @@ bool IsContinuation(unsigned char c) {
 // Length in bytes of the valid UTF-8 sequence starting at s[0], or 0 when it is not valid.
 size_t SequenceLength(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[0]);
-    size_t n = c < 0x80             ? 1
-               : (c & 0xE0) == 0xC0 ? 2
-               : (c & 0xF0) == 0xE0 ? 3
-               : (c & 0xF8) == 0xF0 ? 4
-                                    : 0;
+    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
     if (n == 0 || n > s.size() || (n == 2 && c < 0xC2)) return 0;
     for (size_t i = 1; i < n; ++i)
         if (!IsContinuation(static_cast<unsigned char>(s[i]))) return 0;

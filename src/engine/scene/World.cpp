@@ -88,7 +88,10 @@ void World::RunHook(Hook hook) {
             case Hook::FixedUpdate: c->FixedUpdate(); break;
             case Hook::Update: c->Update(); break;
             case Hook::LateUpdate: c->LateUpdate(); break;
-            case Hook::OnGUI: c->OnGUI(); break;
+            case Hook::OnGUI:
+                for (auto& s : subsystems_) s.subsystem->ComponentGuiBegin();
+                c->OnGUI();
+                break;
             case Hook::Count: break;
         }
     }
