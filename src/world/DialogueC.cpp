@@ -1,6 +1,7 @@
 #include "world/DialogueC.h"
 
 #include "ai/CharacterMove.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -174,6 +175,22 @@ void DialogueC::TurnTowardEachOther(float realDeltaTime) {
     if (!rot || !player) return;
     if (lookAtNpc) TurnToward(player->transform().root(), model().position(), kTurnRate * realDeltaTime);
     if (npcLookPlayer) TurnToward(model(), player->transform().position(), kTurnRate * realDeltaTime);
+}
+
+void DialogueC::OnGUI() {
+    engine::Gui* gui = world().Get<engine::Gui>();
+    if (!gui || !player) return;
+    gui->ScaleToScreen(nativeSize);
+    const float centre = nativeSize.x / 2, bottom = nativeSize.y;
+    if (enter && !showGui && !GlobalConditionC::interacting && activateSelf) {
+        if (gui->Button({centre - 130, bottom - 180, 260, 80}, engine::GuiContent(button.get()))) NextPage();
+    }
+    if (showGui && s <= static_cast<int>(message.size())) {
+        gui->DrawTexture({centre - 308, bottom - 255, 615, 220}, textWindow.get());
+        for (int k = 0; k < kLines && k < static_cast<int>(str.size()); ++k)
+            gui->Label({centre - 263, bottom - 220 + 30.0f * k, 500, 200}, engine::GuiContent(str[k]), &textStyle);
+        if (gui->Button({centre + 160, bottom - 100, 100, 30}, "Next")) NextPage();
+    }
 }
 
 void DialogueC::Update() {

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
-#include "engine/render/Texture.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/GuiTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "world/TextDialogue.h"
@@ -34,8 +35,8 @@ public:
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);
     /// The character's model: what the player turns to, and what turns to the player.
     engine::ObjectRef mainModel;
-    engine::Asset<engine::Texture> button;
-    engine::Asset<engine::Texture> textWindow;
+    engine::Asset<engine::GuiTexture> button;
+    engine::Asset<engine::GuiTexture> textWindow;
     bool enter = false;
     bool showGui = false;
     /// Page shown, counting from 1; 0 while no conversation is open.
@@ -43,7 +44,7 @@ public:
     engine::ObjectRef player;
     bool talkFinish = false;
     std::string sendMessageWhenDone;
-    std::string textStyle;
+    engine::GuiStyle textStyle;
     std::vector<std::string> str = std::vector<std::string>(kLines);
     int line = 0;
     float wait = 0;
@@ -72,6 +73,7 @@ public:
     engine::Routine ForceRotation();
 
     void Update() override;
+    void OnGUI() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

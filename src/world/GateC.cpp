@@ -1,5 +1,6 @@
 #include "world/GateC.h"
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -44,6 +45,19 @@ void GateC::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     talking = false;
     enter = false;
+}
+
+void GateC::OnGUI() {
+    engine::Gui* gui = world().Get<engine::Gui>();
+    if (!gui) return;
+    gui->ScaleToScreen(nativeSize);
+    const float centre = nativeSize.x / 2, bottom = nativeSize.y;
+    if (enter && !talking && !complete) gui->DrawTexture({centre - 130, bottom - 120, 260, 80}, button.get());
+    if (talking) {
+        gui->DrawTexture({32, bottom - 245, 564, 220}, textWindow.get());
+        gui->Label({55, bottom - 220, 500, 200}, engine::GuiContent(text), &textStyle);
+        gui->Label({55, bottom - 185, 500, 200}, engine::GuiContent(text2), &textStyle);
+    }
 }
 
 void GateC::Update() {

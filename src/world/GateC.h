@@ -10,7 +10,8 @@
 #include <string>
 
 #include "engine/core/Assets.h"
-#include "engine/render/Texture.h"
+#include "engine/gui/GuiStyle.h"
+#include "engine/gui/GuiTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
@@ -19,8 +20,8 @@ namespace game {
 class GateC : public engine::Component {
 public:
     engine::ObjectRef mainGate;
-    engine::Asset<engine::Texture> button;
-    engine::Asset<engine::Texture> textWindow;
+    engine::Asset<engine::GuiTexture> button;
+    engine::Asset<engine::GuiTexture> textWindow;
     std::string text = "Text Here";
     std::string text2 = "Text Here";
     int key = 0;
@@ -33,10 +34,11 @@ public:
     bool enter = false;
     bool complete = false;
     float wait = 0;
-    std::string textStyle;
+    engine::GuiStyle textStyle;
     engine::vec2 nativeSize{640, 480};
 
     void Update() override;
+    void OnGUI() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 

@@ -1,11 +1,12 @@
 #pragma once
-// A test world for characters and world events: physics and input subsystems, the game's input
+// A test world for characters and world events: physics, input and GUI subsystems, the game's input
 // bindings, and the program-wide event state reset before and after each test.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -28,6 +29,7 @@ public:
         game::GlobalConditionC::ResetGlobalState();
         physics = &AddSubsystem<engine::Physics>(*this);
         input = &AddSubsystem<engine::Input>(*this, GameBindings());
+        gui = &AddSubsystem<engine::Gui>();
     }
     ~GameplayWorld() { game::GlobalConditionC::ResetGlobalState(); }
 
@@ -51,6 +53,7 @@ public:
 
     engine::Physics* physics = nullptr;
     engine::Input* input = nullptr;
+    engine::Gui* gui = nullptr;
 };
 
 }  // namespace testing_support

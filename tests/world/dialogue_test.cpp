@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "support/GameplayWorld.h"
+#include "support/GuiSupport.h"
 #include "world/DialogueC.h"
 #include "world/GlobalConditionC.h"
 
@@ -193,6 +194,32 @@ TEST_F(Dialogue, PlayerAndCharacterTurnToFaceEachOther) {
     EXPECT_FALSE(dialogue->rot);
     EXPECT_NEAR(glm::dot(player->transform().forward(), vec3(0, 0, 1)), 1.0f, 1e-4f);
     EXPECT_NEAR(glm::dot(dialogue->transform().forward(), vec3(0, 0, -1)), 1.0f, 1e-4f);
+}
+
+TEST_F(Dialogue, DrawsTheTalkButtonThenTheTypedLinesAndNext) {
+    world.Run(1);
+    EXPECT_EQ(world.gui->record().entries().size(), 0u) << "nothing before the player came";
+    WalkIn();
+    const GuiRecordEntry* talk = nullptr;
+    for (const GuiRecordEntry& e : world.gui->record().entries())
+        if (e.kind == GuiKind::Button) talk = &e;
+    ASSERT_NE(talk, nullptr);
+    // The talk button sits at (centre - 130, bottom - 180, 260 x 80) of the 640 x 480 layout.
+    const float sx = world.gui->screenWidth() / 640, sy = world.gui->screenHeight() / 480;
+    EXPECT_NEAR(talk->rect.x, 190 * sx, 0.5f);
+    EXPECT_NEAR(talk->rect.y, 300 * sy, 0.5f);
+    EXPECT_NEAR(talk->rect.width, 260 * sx, 0.5f);
+    world.gui->InjectClick(talk->rect.Center());
+    world.Run(2);
+    EXPECT_EQ(dialogue->s, 1);
+    world.RunFor(1.0);
+    EXPECT_TRUE(testing_support::Shows(world, "Hello"));
+    EXPECT_TRUE(testing_support::Shows(world, "Next"));
+    ASSERT_TRUE(testing_support::ClickText(world, "Next"));
+    EXPECT_EQ(dialogue->s, 2);
+    world.RunFor(1.0);
+    EXPECT_TRUE(testing_support::Shows(world, "Page two"));
+    EXPECT_FALSE(testing_support::Shows(world, "Hello"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "support/GameplayWorld.h"
+#include "support/GuiSupport.h"
 #include "world/GateC.h"
 #include "world/GlobalConditionC.h"
 #include "world/PickupKeyC.h"
@@ -160,11 +161,16 @@ TEST_F(Gate, WithOneKeyShowsTheLockedMessageThatFire1OrEnteringAgainHides) {
     Walk({-10, 1, 0});
     EXPECT_EQ(gate->key, 1);
     EXPECT_EQ(world.ObjectsNamed("Key").size(), 1u) << "a picked key disappears";
+    gate->text = "The gate is locked.";
+    gate->text2 = "Find its two keys.";
     EnterGate();
     EXPECT_TRUE(gate->talking);
+    EXPECT_TRUE(testing_support::Shows(world, "The gate is locked."));
+    EXPECT_TRUE(testing_support::Shows(world, "Find its two keys."));
     world.input->PressButton("Fire1");
     world.Run(1);
     EXPECT_FALSE(gate->talking);
+    EXPECT_FALSE(testing_support::Shows(world, "The gate is locked."));
     EnterGate();
     EXPECT_TRUE(gate->talking);
     // Walking in again while the message shows hides it.
