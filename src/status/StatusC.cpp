@@ -6,19 +6,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "status/IntMath.h"
 #include "status/LevelSkillLearner.h"
 
 namespace game {
-namespace {
-
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 StatusC::StatusC() : elementEffective(kElementCount) {}
 
 void StatusC::Describe(engine::TypeBuilder<StatusC>& t) {
@@ -169,9 +160,8 @@ void StatusC::ApplyOneLevel(int remainingEXP) {
     skillPoint += 1;
     maxHealth += 20;
     maxMana += 10;
-    // Widened so a late threshold saturates instead of wrapping around to a negative value.
-    const std::int64_t next = std::int64_t{maxExp} * 125 / 100;
-    maxExp = static_cast<int>(std::min<std::int64_t>(next, std::numeric_limits<int>::max()));
+    // Saturates instead of wrapping around to a negative threshold.
+    maxExp = PercentOf(maxExp, 125);
     CalculateStatus();
     health = totalMaxHealth;
     mana = totalMaxMana;
