@@ -1,11 +1,14 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    (void)registry;  // each engine area adds its components here
+    registry.Register<Animation>();
+    registry.Register<Animator>();
 }
 
 }  // namespace engine
