@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "support/CombatKit.h"
 
 using namespace engine;
@@ -125,6 +126,50 @@ TEST_F(KnockDown, ALaunchThatInterruptsAGetUpLaunchesAgainAndEndsFree) {
     EXPECT_FALSE(s.freeze);
     EXPECT_FALSE(s.down);
     EXPECT_EQ(s.gameObject().layer(), 8);
+}
+
+TEST_F(KnockDown, PlaysItsClipsOnTheirLayersOfTheModel) {
+    GameObject& model = world.CreateObject("Model");
+    model.transform().SetParent(&s.transform());
+    auto& animation = model.AddComponent<Animation>();
+    s.mainModel = &model;
+    Launch();
+    EXPECT_TRUE(animation.IsPlaying("Launched"));
+    EXPECT_EQ(animation.state("Launched")->layer, 35);
+    RunFor(0.6);
+    s.OnLandingContact(ground);
+    EXPECT_FALSE(animation.IsPlaying("Launched"));
+    EXPECT_TRUE(animation.IsPlaying("Knockdown"));
+    EXPECT_EQ(animation.state("Knockdown")->layer, 17);
+    RunFor(2.05);
+    EXPECT_FALSE(animation.IsPlaying("Knockdown"));
+    EXPECT_TRUE(animation.IsPlaying("GetUp"));
+    EXPECT_EQ(animation.state("GetUp")->layer, 10);
+}
+
+/// Notes the clips the state-machine animation was asked to play.
+class MecanimProbeC : public Component {
+public:
+    void PlayAnim(std::string clip) { played.push_back(clip); }
+    std::vector<std::string> played;
+    static void Describe(TypeBuilder<MecanimProbeC>& t) { t.Method("PlayAnim", &MecanimProbeC::PlayAnim); }
+};
+
+TEST_F(KnockDown, StunPlaysItsClipOverEverythingOrThroughTheStateMachine) {
+    GameObject& model = world.CreateObject("Model");
+    auto& animation = model.AddComponent<Animation>();
+    s.mainModel = &model;
+    s.stunAnimation = game::MakeClip("Dizzy", 1.0f);
+    s.ApplyAbnormalStat(2, 1.0f);
+    EXPECT_TRUE(animation.IsPlaying("Dizzy"));
+    EXPECT_EQ(animation.state("Dizzy")->layer, 25);
+    RunFor(1.05);
+    EXPECT_FALSE(animation.IsPlaying("Dizzy"));
+
+    auto& mecanim = s.gameObject().AddComponent<MecanimProbeC>();
+    s.useMecanim = true;
+    s.ApplyAbnormalStat(2, 1.0f);
+    EXPECT_EQ(mecanim.played, (std::vector<std::string>{"Dizzy"}));
 }
 
 TEST_F(KnockDown, GetUpCanBeStartedAndStoppedByName) {
