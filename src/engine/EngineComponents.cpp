@@ -2,6 +2,10 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -9,6 +13,10 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<MeshRenderer>();
+    registry.Register<RenderSettings>();
 }
 
 }  // namespace engine

@@ -2,12 +2,22 @@
 
 #include <unistd.h>
 
+#include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
 
 namespace game {
 
 namespace {
+engine::GraphicsMode GraphicsModeFor(Graphics graphics) {
+    switch (graphics) {
+        case Graphics::Offscreen: return engine::GraphicsMode::Offscreen;
+        case Graphics::Window: return engine::GraphicsMode::Window;
+        case Graphics::None: break;
+    }
+    return engine::GraphicsMode::None;
+}
+
 engine::WorldOptions WorldOptionsFor(const HostOptions& options) {
     engine::WorldOptions w;
     w.contentDir = options.contentDir;
@@ -20,6 +30,10 @@ engine::WorldOptions WorldOptionsFor(const HostOptions& options) {
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
     RegisterAllComponents(world_->registry());
+    engine::GraphicsOptions graphics;
+    if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
+    engine::AddGraphics(*world_, GraphicsModeFor(options_.graphics), graphics);
+    engine::AddGraphicsSteps(scripts_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
