@@ -45,7 +45,8 @@ void BM_ResolveHits1000On200(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < kCarriers; ++i) {
-            GameObject* c = world.Instantiate(swing, monsters[i % kCharacters]->transform().position(), quat(1, 0, 0, 0));
+            GameObject* c =
+                world.Instantiate(swing, monsters[i % kCharacters]->transform().position(), quat(1, 0, 0, 0));
             carriers[i] = c->GetComponent<game::BulletStatusC>();
             carriers[i]->Setting(30, 0, "Player", &hero);
             carriers[i]->penetrate = false;  // each carrier goes with its hit

@@ -34,7 +34,7 @@ void AreaDamageSkillC::Start() {
         popup = carrier->Popup;
         attackType = carrier->AttackType;
         element = carrier->element;
-        variance = carrier->variance;
+        variance = ClampVariance(carrier->variance);  // as the carrier's own start leaves it
     } else {
         world().log().Error(gameObject().name() + ".AreaDamageSkillC: no BulletStatusC on this object");
     }

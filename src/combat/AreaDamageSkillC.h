@@ -23,12 +23,12 @@ public:
     float delayPerHit = 1.0f;
     float duration = 3.1f;
     Elementala element = Elementala::Normal;  // copied from the carrier on start
-    AtkType attackType = AtkType::Physic;      // copied from the carrier on start
-    float wait = 0;                            // time gathered toward the next pulse
-    engine::Ref<BulletStatusC> bl;             // the carrier
-    int variance = 15;                         // copied from the carrier on start
-    engine::Prefab popup;                      // copied from the carrier's Popup on start
-    engine::Prefab hitEffect;                  // copied from the carrier on start
+    AtkType attackType = AtkType::Physic;     // copied from the carrier on start
+    float wait = 0;                           // time gathered toward the next pulse
+    engine::Ref<BulletStatusC> bl;            // the carrier
+    int variance = 15;                        // copied from the carrier on start
+    engine::Prefab popup;                     // copied from the carrier's Popup on start
+    engine::Prefab hitEffect;                 // copied from the carrier on start
 
     /// One pulse: every opposing character whose collider overlaps the sphere, once per
     /// collider, in the order the physics query returns them.

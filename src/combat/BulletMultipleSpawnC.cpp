@@ -39,7 +39,8 @@ void BulletMultipleSpawnC::Update() {
 
 void BulletMultipleSpawnC::Spawn() {
     const int count = static_cast<int>(randomSpawnPoint.size());
-    engine::GameObject* point = count > 0 ? randomSpawnPoint[static_cast<std::size_t>(world().random().Range(0, count))].get() : nullptr;
+    engine::GameObject* point =
+        count > 0 ? randomSpawnPoint[static_cast<std::size_t>(world().random().Range(0, count))].get() : nullptr;
     if (!point) {
         world().log().Error(gameObject().name() + ".BulletMultipleSpawnC: the spawn point is not set");
     } else if (engine::GameObject* copy =

@@ -11,7 +11,7 @@ namespace game {
 class BulletSetParentC : public engine::Component {
 public:
     float duration = 1.0f;
-    bool penetrate = false;  // passes through walls
+    bool penetrate = false;    // passes through walls
     engine::Prefab hitEffect;  // taken from the carrier on start
     bool setRotation = false;
     engine::vec3 rotationSetTo{0};  // Euler degrees, applied when setRotation

@@ -50,8 +50,7 @@ void BulletStatusC::Setting(int str, int mag, std::string tag, engine::GameObjec
 
 void BulletStatusC::Start() {
     // Setting has already rolled with the template's value; later readers see the clamped one.
-    if (variance > 99) variance = 100;
-    else if (variance < 2) variance = 1;
+    variance = ClampVariance(variance);
 }
 
 void BulletStatusC::OnContact(engine::GameObject& other) {
@@ -66,8 +65,8 @@ void BulletStatusC::OnContact(engine::GameObject& other) {
     const engine::quat rotation = transform().rotation();
 
     // The player's side sees the number over the monster; monsters' hits show it at the carrier.
-    DamagePopupC* popup = hitsMonster ? DamagePopupC::Show(world(), Popup, other.transform().position(), rotation, {})
-                                      : nullptr;
+    DamagePopupC* popup =
+        hitsMonster ? DamagePopupC::Show(world(), Popup, other.transform().position(), rotation, {}) : nullptr;
     popDamage = AttackType == AtkType::Physic ? status->OnDamage(totalDamage, static_cast<int>(element))
                                               : status->OnMagicDamage(totalDamage, static_cast<int>(element));
     if (hitsMonster && shooter)

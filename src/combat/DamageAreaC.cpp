@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DamageAreaC::Describe(engine::TypeBuilder<DamageAreaC>& t) { t.Field("damage", &DamageAreaC::damage); }
+void DamageAreaC::Describe(engine::TypeBuilder<DamageAreaC>& t) {
+    t.Field("damage", &DamageAreaC::damage);
+}
 
 void DamageAreaC::OnContact(engine::GameObject& other) {
     if (!other.CompareTag("Player")) return;

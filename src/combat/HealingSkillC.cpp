@@ -1,6 +1,7 @@
 #include "combat/HealingSkillC.h"
 
 #include "combat/BulletStatusC.h"
+#include "combat/CombatTypes.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/DamagePopupC.h"
@@ -35,8 +36,7 @@ void HealingSkillC::ApplyEffect() {
     } else {
         const engine::vec3 at = caster->transform().position();
         if (hpRestore > 0) {
-            if (variance > 99) variance = 100;
-            else if (variance < 2) variance = 1;
+            variance = ClampVariance(variance);
             const int v = world().random().Range(100 - variance, 100 + variance);
             hpRestore = PercentOf(hpRestore, v);
             status->Heal(hpRestore, 0);

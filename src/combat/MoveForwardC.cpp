@@ -12,7 +12,9 @@ void MoveForwardC::Describe(engine::TypeBuilder<MoveForwardC>& t) {
         .Field("absoluteDirection", &MoveForwardC::absoluteDirection);
 }
 
-void MoveForwardC::Start() { world().Destroy(&gameObject(), duration); }
+void MoveForwardC::Start() {
+    world().Destroy(&gameObject(), duration);
+}
 
 void MoveForwardC::Update() {
     absoluteDirection = transform().rotation() * relativeDirection;

@@ -40,12 +40,16 @@ void HpMpRegenC::Update() {
     if (!s) return;
     const float dt = world().time().deltaTime;
     if (hpRegen >= 1 && s->health < s->totalMaxHealth) {
-        if (hpTime >= hpRegenDelay) HPRecovery();
-        else hpTime += dt;
+        if (hpTime >= hpRegenDelay)
+            HPRecovery();
+        else
+            hpTime += dt;
     }
     if (mpRegen >= 1 && s->mana < s->totalMaxMana) {
-        if (mpTime >= mpRegenDelay) MPRecovery();
-        else mpTime += dt;
+        if (mpTime >= mpRegenDelay)
+            MPRecovery();
+        else
+            mpTime += dt;
     }
 }
 

@@ -13,9 +13,13 @@ inline int ClampToInt(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-inline int SaturatingAdd(int a, int b) { return ClampToInt(std::int64_t{a} + b); }
+inline int SaturatingAdd(int a, int b) {
+    return ClampToInt(std::int64_t{a} + b);
+}
 
 /// `percent` percent of `value`, truncated toward zero.
-inline int PercentOf(int value, int percent) { return ClampToInt(std::int64_t{value} * percent / 100); }
+inline int PercentOf(int value, int percent) {
+    return ClampToInt(std::int64_t{value} * percent / 100);
+}
 
 }  // namespace game

@@ -25,6 +25,8 @@ void PlayClipNow(engine::GameObject* model, const Clip& clip, int layer);
 /// Stops `clip` on the Animation of `model`.
 void StopClip(engine::GameObject* model, const Clip& clip);
 /// The clip's length in seconds (0 when unset).
-inline float ClipLength(const Clip& clip) { return clip ? clip->length : 0.0f; }
+inline float ClipLength(const Clip& clip) {
+    return clip ? clip->length : 0.0f;
+}
 
 }  // namespace game

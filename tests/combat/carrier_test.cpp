@@ -121,7 +121,8 @@ protected:
 
     std::vector<game::DamagePopupC*> Popups() {
         std::vector<game::DamagePopupC*> out;
-        for (GameObject* o : world.ObjectsNamed("CombatTestPopup")) out.push_back(o->GetComponent<game::DamagePopupC>());
+        for (GameObject* o : world.ObjectsNamed("CombatTestPopup"))
+            out.push_back(o->GetComponent<game::DamagePopupC>());
         return out;
     }
 };

@@ -38,19 +38,18 @@ TEST_P(DamageArithmetic, SubtractsDefencesAppliesTheElementAndDealsAtLeastOne) {
     EXPECT_EQ(s.health, 100000 - c.expectedDamage);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DamageArithmetic,
-    ::testing::Values(DamageCase{"DefenceAboveAttack", 10, 8, 5, 0, 100, 1},
-                      DamageCase{"BoostedElement", 150, 20, 20, 10, 150, 150},
-                      DamageCase{"TinyMultiplier", 60, 0, 0, 0, 1, 1},
-                      DamageCase{"ImmuneElementStillOne", 60, 0, 0, 0, 0, 1},
-                      DamageCase{"Truncates", 77, 10, 0, 0, 150, 100},        // 67 * 150 = 10050
-                      DamageCase{"ProductJustBelowOneHundred", 199, 100, 0, 0, 1, 1},
-                      DamageCase{"ProductOfOneHundred", 300, 100, 50, 50, 1, 1},
-                      DamageCase{"NegativeRawTimesBigMultiplier", 10, 20, 0, 0, 300, 1},
-                      DamageCase{"BarrierCounts", 50, 0, 0, 30, 100, 20},
-                      DamageCase{"DoubleDamage", 40, 5, 5, 0, 200, 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DamageArithmetic,
+                         ::testing::Values(DamageCase{"DefenceAboveAttack", 10, 8, 5, 0, 100, 1},
+                                           DamageCase{"BoostedElement", 150, 20, 20, 10, 150, 150},
+                                           DamageCase{"TinyMultiplier", 60, 0, 0, 0, 1, 1},
+                                           DamageCase{"ImmuneElementStillOne", 60, 0, 0, 0, 0, 1},
+                                           DamageCase{"Truncates", 77, 10, 0, 0, 150, 100},  // 67 * 150 = 10050
+                                           DamageCase{"ProductJustBelowOneHundred", 199, 100, 0, 0, 1, 1},
+                                           DamageCase{"ProductOfOneHundred", 300, 100, 50, 50, 1, 1},
+                                           DamageCase{"NegativeRawTimesBigMultiplier", 10, 20, 0, 0, 300, 1},
+                                           DamageCase{"BarrierCounts", 50, 0, 0, 30, 100, 20},
+                                           DamageCase{"DoubleDamage", 40, 5, 5, 0, 200, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamageOrder, MagicHitsMeetOnlyTheMagicDefences) {
     TestWorld world;
