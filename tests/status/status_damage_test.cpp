@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
+#include "engine/store/Settings.h"
 #include "status/GainEXPC.h"
 #include "support/CombatKit.h"
 
@@ -172,6 +174,38 @@ TEST_F(Dying, SendsItsMessageAndThePlayerClearsItsInterface) {
     hero.health = 3;
     hero.OnDamage(50, 0);
     EXPECT_EQ(heroEars.heard, "DestroyAllUi;");
+}
+
+/// Reads the carried-over record at the moment the interface is cleared.
+class UiMasterProbeC : public Component {
+public:
+    void DestroyAllUi() { levelSeen = world().Get<Settings>()->store().GetInt("TempPlayerLevel", -1); }
+    int levelSeen = -2;
+    static void Describe(TypeBuilder<UiMasterProbeC>& t) { t.Method("DestroyAllUi", &UiMasterProbeC::DestroyAllUi); }
+};
+
+TEST(PlayerDeath, WritesTheCarriedOverRecordBeforeTheInterfaceGoes) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "player_death_record";
+    std::filesystem::remove_all(dir);
+    TestWorld world;
+    auto& settings = world.AddSubsystem<Settings>(world, dir);
+    StatusC& hero = MakeCharacter(world, "Hero", "Player");
+    hero.characterName = "Aria";
+    hero.level = 4;
+    hero.atk = 12;
+    hero.maxHealth = 160;
+    hero.exp = 33;
+    auto& ui = hero.gameObject().AddComponent<UiMasterProbeC>();
+    hero.OnDamage(500, 0);
+    EXPECT_EQ(ui.levelSeen, 4);
+    const SettingsStore& store = settings.store();
+    EXPECT_EQ(store.GetInt("PreviousSave"), 10);
+    EXPECT_EQ(store.GetString("TempName"), "Aria");
+    EXPECT_EQ(store.GetInt("TempPlayerATK"), 12);
+    EXPECT_EQ(store.GetInt("TempPlayerMaxHP"), 160);
+    EXPECT_EQ(store.GetInt("TempPlayerEXP"), 33);
+    EXPECT_TRUE(world.log().Contains("Saved"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(Dying, IsReachableByMessageWithTheHitText) {
