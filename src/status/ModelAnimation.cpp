@@ -1,38 +1,32 @@
 #include "status/ModelAnimation.h"
 
-#include <fstream>
+#include <memory>
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/GameObject.h"
 
 namespace game {
 
-std::shared_ptr<ClipAsset> ClipAsset::LoadAsset(const std::filesystem::path& file, engine::World&,
-                                                std::string& error) {
-    std::ifstream in(file);
-    const engine::Json json = engine::Json::parse(in, nullptr, false);
-    if (!json.is_object()) {
-        error = file.string() + ": expected a clip object";
-        return nullptr;
-    }
-    auto clip = std::make_shared<ClipAsset>();
-    clip->name = file.stem().string();
-    if (auto it = json.find("length"); it != json.end()) {
-        if (!it->is_number()) {
-            error = file.string() + ": /length: expected a number";
-            return nullptr;
-        }
-        clip->length = it->get<float>();
-    }
-    return clip;
-}
-
 Clip MakeClip(std::string name, float length) {
-    auto clip = std::make_shared<ClipAsset>();
+    auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = name;
     clip->length = length;
     return Clip(std::move(clip), std::move(name));
 }
 
-void PlayClipNow(engine::GameObject*, const Clip&, int) {}
+void PlayClipNow(engine::GameObject* model, const Clip& clip, int layer) {
+    auto* animation = model && clip ? model->GetComponent<engine::Animation>() : nullptr;
+    if (!animation) return;
+    // The model gets a state for the clip the status holds, whether or not it listed it.
+    engine::AnimationState* state = animation->player().state(clip.name());
+    if (!state) state = &animation->AddClip(clip.shared(), clip.name());
+    state->layer = layer;
+    animation->Play(clip.name());
+}
 
-void StopClip(engine::GameObject*, const Clip&) {}
+void StopClip(engine::GameObject* model, const Clip& clip) {
+    auto* animation = model && clip ? model->GetComponent<engine::Animation>() : nullptr;
+    if (animation) animation->Stop(clip.name());
+}
 
 }  // namespace game

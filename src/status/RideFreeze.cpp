@@ -6,7 +6,11 @@ namespace {
 bool frozen = false;
 }  // namespace
 
-bool IsSet() { return frozen; }
-void Set(bool value) { frozen = value; }
+bool IsSet() {
+    return frozen;
+}
+void Set(bool value) {
+    frozen = value;
+}
 
 }  // namespace game::ride_freeze

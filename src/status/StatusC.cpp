@@ -6,19 +6,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/store/Settings.h"
+#include "status/IntMath.h"
 #include "status/LevelSkillLearner.h"
 
 namespace game {
-namespace {
-
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
-}
-
-}  // namespace
-
 StatusC::StatusC() : elementEffective(kElementCount) {}
 
 void StatusC::Describe(engine::TypeBuilder<StatusC>& t) {
@@ -169,9 +161,8 @@ void StatusC::ApplyOneLevel(int remainingEXP) {
     skillPoint += 1;
     maxHealth += 20;
     maxMana += 10;
-    // Widened so a late threshold saturates instead of wrapping around to a negative value.
-    const std::int64_t next = std::int64_t{maxExp} * 125 / 100;
-    maxExp = static_cast<int>(std::min<std::int64_t>(next, std::numeric_limits<int>::max()));
+    // Saturates instead of wrapping around to a negative threshold.
+    maxExp = PercentOf(maxExp, 125);
     CalculateStatus();
     health = totalMaxHealth;
     mana = totalMaxMana;
@@ -185,9 +176,29 @@ void StatusC::LearnLevelSkills(int levelUps) {
 }
 
 void StatusC::SaveData() {
-    // Seam: the carried-over record ("PreviousSave", then the Temp* keys) holds inventory, quest
-    // and skill state too; it is written here once the save data layout and the settings store
-    // are part of the game.
+    auto* settings = world().Get<engine::Settings>();
+    if (!settings) {
+        world().log().Warning("no settings store: the carried-over record is not written");
+        return;
+    }
+    engine::SettingsStore& store = settings->store();
+    store.SetInt("PreviousSave", 10);
+    store.SetString("TempName", characterName);
+    store.SetInt("TempID", characterId);
+    store.SetInt("TempPlayerLevel", level);
+    store.SetInt("TempPlayerATK", atk);
+    store.SetInt("TempPlayerDEF", def);
+    store.SetInt("TempPlayerMATK", matk);
+    store.SetInt("TempPlayerMDEF", mdef);
+    store.SetInt("TempPlayerEXP", exp);
+    store.SetInt("TempPlayerMaxEXP", maxExp);
+    store.SetInt("TempPlayerMaxHP", maxHealth);
+    store.SetInt("TempPlayerMaxMP", maxMana);
+    store.SetInt("TempPlayerSTP", statusPoint);
+    store.SetInt("TempPlayerSKP", skillPoint);
+    // Seam: the cash, items, equipment, quest and skill keys of the record follow here once the
+    // inventory, quest log and skill window exist.
+    world().log().Info("Saved");
 }
 
 engine::GameObject* StatusC::model() const {

@@ -13,6 +13,7 @@
 // Timed conditions (poison, silence, stun, web, the four buffs, knock-down) are routines of this
 // component: they wait in game time and end by themselves or with the character's object.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,7 +169,7 @@ public:
     static void Describe(engine::TypeBuilder<StatusC>& t);
 
 private:
-    std::string TakeHit(int amount, int element, int defence);
+    std::string TakeHit(int amount, int element, std::int64_t defence);
     /// Every level-up that the gathered experience still pays for; returns how many.
     int ChainLevelUps();
     void ApplyOneLevel(int remainingEXP);

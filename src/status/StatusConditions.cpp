@@ -25,20 +25,37 @@ int PoisonSteps(float dur) {
 void StatusC::ApplyAbnormalStat(int statId, float dur) {
     if (ride_freeze::IsSet()) return;  // no ailment takes hold on anyone while the player rides
     switch (static_cast<AilmentCode>(statId)) {
-        case AilmentCode::Poison: StartRoutine(OnPoison(PoisonSteps(dur)), "OnPoison"); break;
-        case AilmentCode::Silence: StartRoutine(OnSilence(dur), "OnSilence"); break;
-        case AilmentCode::Stun: StartRoutine(OnStun(dur), "OnStun"); break;
-        case AilmentCode::WebbedUp: StartRoutine(OnWebbedUp(dur), "OnWebbedUp"); break;
+        case AilmentCode::Poison:
+            StartRoutine(OnPoison(PoisonSteps(dur)), "OnPoison");
+            break;
+        case AilmentCode::Silence:
+            StartRoutine(OnSilence(dur), "OnSilence");
+            break;
+        case AilmentCode::Stun:
+            StartRoutine(OnStun(dur), "OnStun");
+            break;
+        case AilmentCode::WebbedUp:
+            StartRoutine(OnWebbedUp(dur), "OnWebbedUp");
+            break;
     }
 }
 
 void StatusC::ApplyBuff(int statId, float dur, int amount) {
     switch (static_cast<BuffCode>(statId)) {
-        case BuffCode::Barrier: StartRoutine(OnBarrier(amount, dur), "OnBarrier"); break;
-        case BuffCode::MagicBarrier: StartRoutine(OnMagicBarrier(amount, dur), "OnMagicBarrier"); break;
-        case BuffCode::Brave: StartRoutine(OnBrave(amount, dur), "OnBrave"); break;
-        case BuffCode::Faith: StartRoutine(OnFaith(amount, dur), "OnFaith"); break;
-        case BuffCode::None: break;
+        case BuffCode::Barrier:
+            StartRoutine(OnBarrier(amount, dur), "OnBarrier");
+            break;
+        case BuffCode::MagicBarrier:
+            StartRoutine(OnMagicBarrier(amount, dur), "OnMagicBarrier");
+            break;
+        case BuffCode::Brave:
+            StartRoutine(OnBrave(amount, dur), "OnBrave");
+            break;
+        case BuffCode::Faith:
+            StartRoutine(OnFaith(amount, dur), "OnFaith");
+            break;
+        case BuffCode::None:
+            break;
     }
 }
 
@@ -97,8 +114,10 @@ engine::Routine StatusC::HoldStill(bool& flag, int resistance, const engine::Pre
     freeze = true;
     const engine::ObjectRef effect = SpawnAttached(effectTemplate, effectTakesOwnRotation);
     if (clip) {
-        if (useMecanim) gameObject().SendMessage("PlayAnim", clip.name());
-        else PlayClipNow(model(), clip, kHoldStillLayer);
+        if (useMecanim)
+            gameObject().SendMessage("PlayAnim", clip.name());
+        else
+            PlayClipNow(model(), clip, kHoldStillLayer);
     }
     co_await engine::WaitSeconds(dur);
     world().Destroy(effect.get());
@@ -107,10 +126,18 @@ engine::Routine StatusC::HoldStill(bool& flag, int resistance, const engine::Pre
     freeze = false;  // shared: this also frees a character still held by the other ailment
 }
 
-engine::Routine StatusC::OnBarrier(int amount, float dur) { return RunBuff(barrier, buffDef, amount, dur); }
-engine::Routine StatusC::OnMagicBarrier(int amount, float dur) { return RunBuff(mbarrier, buffMdef, amount, dur); }
-engine::Routine StatusC::OnBrave(int amount, float dur) { return RunBuff(brave, buffAtk, amount, dur); }
-engine::Routine StatusC::OnFaith(int amount, float dur) { return RunBuff(faith, buffMatk, amount, dur); }
+engine::Routine StatusC::OnBarrier(int amount, float dur) {
+    return RunBuff(barrier, buffDef, amount, dur);
+}
+engine::Routine StatusC::OnMagicBarrier(int amount, float dur) {
+    return RunBuff(mbarrier, buffMdef, amount, dur);
+}
+engine::Routine StatusC::OnBrave(int amount, float dur) {
+    return RunBuff(brave, buffAtk, amount, dur);
+}
+engine::Routine StatusC::OnFaith(int amount, float dur) {
+    return RunBuff(faith, buffMatk, amount, dur);
+}
 
 engine::Routine StatusC::RunBuff(bool& flag, int& field, int amount, float dur) {
     if (flag) co_return;  // neither renewed nor stacked; a stronger one cast meanwhile is lost

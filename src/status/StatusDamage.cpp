@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/HitText.h"
+#include "status/IntMath.h"
 #include "status/StatusC.h"
 
 namespace game {
 
 std::string StatusC::OnDamage(int amount, int element) {
-    return TakeHit(amount, element, def + addDef + buffDef);
+    return TakeHit(amount, element, std::int64_t{def} + addDef + buffDef);
 }
 
 std::string StatusC::OnMagicDamage(int amount, int element) {
-    return TakeHit(amount, element, mdef + addMdef + buffMdef);
+    return TakeHit(amount, element, std::int64_t{mdef} + addMdef + buffMdef);
 }
 
-std::string StatusC::TakeHit(int amount, int element, int defence) {
+std::string StatusC::TakeHit(int amount, int element, std::int64_t defence) {
     // Hits that arrive after the killing one in the same frame change nothing.
     if (dead) return std::to_string(amount);
     if (dodge) return std::string(hit_text::kEvaded);
@@ -34,14 +34,12 @@ std::string StatusC::TakeHit(int amount, int element, int defence) {
         world().log().Error(gameObject().name() + ".StatusC: no element " + std::to_string(element) +
                             " in elementEffective; the hit counts as normal");
     }
-    // Widened: a strong hit times a large multiplier must not wrap around.
-    const std::int64_t raw = std::int64_t{amount} - defence;
-    const std::int64_t p = multiplier * raw;
-    const int damage = p < 100 ? 1 : static_cast<int>(std::min<std::int64_t>(p / 100, std::numeric_limits<int>::max()));
+    // Formed in 64 bits: a strong hit times a large multiplier must not wrap around.
+    const std::int64_t p = multiplier * (amount - defence);
+    const int damage = p < 100 ? 1 : ClampToInt(p / 100);  // every hit that gets here deals at least 1
 
-    const std::int64_t left = std::int64_t{health} - damage;
-    health = static_cast<int>(std::max<std::int64_t>(left, 0));
-    if (left <= 0) {
+    health = std::max(SaturatingAdd(health, -damage), 0);
+    if (health == 0) {
         SetEnabled(false);
         dead = true;
         Death();

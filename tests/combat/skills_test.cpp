@@ -1,0 +1,228 @@
+// Area pulses, ailment attacks and healing skills.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "combat/AbnormalStatAttackC.h"
+#include "combat/AreaDamageSkillC.h"
+#include "combat/HealingSkillC.h"
+#include "status/DamagePopupC.h"
+#include "status/RideFreeze.h"
+#include "support/CombatKit.h"
+
+using namespace engine;
+using game::BulletStatusC;
+using game::StatusC;
+using testing_support::kFrame;
+using testing_support::MakeCarrier;
+using testing_support::MakeCharacter;
+using testing_support::TestWorld;
+
+namespace {
+
+class Skills : public ::testing::Test {
+protected:
+    void TearDown() override { game::ride_freeze::Set(false); }
+
+    /// An area skill cast by `caster` for `side`, with a fixed carrier strength.
+    game::AreaDamageSkillC& CastArea(StatusC& caster, const char* side, int strength) {
+        BulletStatusC& carrier = MakeCarrier(world, &caster.gameObject(), side, 0);
+        carrier.totalDamage = strength;
+        carrier.variance = 0;  // clamped to 1 on start: amounts of 99 % or 100 %
+        return carrier.gameObject().AddComponent<game::AreaDamageSkillC>();
+    }
+    std::vector<GameObject*> Everyone() {
+        return {&hero.gameObject(), &ally.gameObject(), &goblin.gameObject(), &wolf.gameObject()};
+    }
+
+    TestWorld world;
+    StatusC& hero = MakeCharacter(world, "Hero", "Player");
+    StatusC& ally = MakeCharacter(world, "Fairy", "Ally", {1, 0, 0});
+    StatusC& goblin = MakeCharacter(world, "Goblin", "Enemy", {0, 0, 3});
+    StatusC& wolf = MakeCharacter(world, "Wolf", "Enemy", {3, 0, 0});
+};
+
+TEST_F(Skills, APlayersAreaHitsEveryMonsterOnEveryPulseAndNeverItsOwnSide) {
+    auto& area = CastArea(hero, "Player", 10);
+    world.Step(kFrame);  // Start: the first pulse finds nothing without physics, so pulse by hand
+    const auto touched = Everyone();
+    area.PulseOn(touched);
+    area.PulseOn(touched);
+    EXPECT_EQ(hero.health, 100);
+    EXPECT_EQ(ally.health, 100);
+    EXPECT_GE(goblin.health, 80);
+    EXPECT_LE(goblin.health, 82);
+    EXPECT_LE(wolf.health, 82);
+}
+
+TEST_F(Skills, AMonstersAreaHitsThePlayerAndAlliesButNotItsCaster) {
+    auto& area = CastArea(goblin, "Enemy", 10);
+    world.Step(kFrame);
+    area.PulseOn(Everyone());
+    EXPECT_LT(hero.health, 100);
+    EXPECT_LT(ally.health, 100);
+    EXPECT_EQ(goblin.health, 100);
+    EXPECT_EQ(wolf.health, 100);
+}
+
+TEST_F(Skills, EachColliderOfACharacterIsHitAndEachHitRollsAFreshSpread) {
+    BulletStatusC& carrier = MakeCarrier(world, &hero.gameObject(), "Player", 0);
+    carrier.totalDamage = 40;
+    auto& area = carrier.gameObject().AddComponent<game::AreaDamageSkillC>();
+    world.Step(kFrame);
+    goblin.health = 100000;
+    std::vector<int> amounts;
+    for (int i = 0; i < 300; ++i) {
+        Random mirror = world.random();
+        const int v = mirror.Range(85, 115);
+        const int before = goblin.health;
+        GameObject* twice[] = {&goblin.gameObject(), &goblin.gameObject()};
+        area.PulseOn(std::span<GameObject* const>(twice, 1));
+        amounts.push_back(before - goblin.health);
+        EXPECT_EQ(before - goblin.health, v * 40 / 100);
+    }
+    EXPECT_EQ(*std::min_element(amounts.begin(), amounts.end()), 34);
+    EXPECT_EQ(*std::max_element(amounts.begin(), amounts.end()), 45);
+    const int before = goblin.health;
+    GameObject* twice[] = {&goblin.gameObject(), &goblin.gameObject()};
+    area.PulseOn(twice);
+    EXPECT_GE(before - goblin.health, 68);
+}
+
+TEST_F(Skills, AnAreaPulsesOnItsTimerAndGoesAfterItsDuration) {
+    auto& area = CastArea(hero, "Player", 10);
+    int pulses = 0;
+    const double start = world.time().time;
+    world.Step(kFrame);
+    while (world.time().time - start < 3.2) {
+        const float before = area.wait;
+        world.Step(kFrame);
+        if (world.Find("Carrier") == nullptr) break;
+        if (area.wait < before) ++pulses;
+    }
+    EXPECT_EQ(pulses, 3);  // at 1, 2 and 3 s, after the one at the start
+    EXPECT_EQ(world.Find("Carrier"), nullptr);
+    EXPECT_NEAR(world.time().time - start, 3.1, 0.05);
+}
+
+TEST_F(Skills, AnAreaShowsPopupsFlinchesAndPassesLandedHitsToItsAilment) {
+    auto& area = CastArea(hero, "Player", 10);
+    area.gameObject().GetComponent<BulletStatusC>()->flinch = true;
+    auto& ailment = area.gameObject().AddComponent<game::AbnormalStatAttackC>();
+    ailment.inflictStatus = game::AbnormalStatAttackC::AbStat::Stun;
+    world.Step(kFrame);
+    wolf.dodge = true;
+    area.PulseOn(Everyone());
+    EXPECT_TRUE(goblin.stun);
+    EXPECT_FALSE(wolf.stun);  // evaded: no ailment
+    EXPECT_EQ(world.ObjectsNamed("CombatTestPopup").size(), 2u);
+}
+
+TEST_F(Skills, AilmentAttacksRollTheirChanceOnContactWhateverTheHit) {
+    BulletStatusC& carrier = MakeCarrier(world, &goblin.gameObject(), "Enemy", 0);
+    auto& ailment = carrier.gameObject().AddComponent<game::AbnormalStatAttackC>();
+    ailment.inflictStatus = game::AbnormalStatAttackC::AbStat::Silence;
+    world.Step(kFrame);
+    EXPECT_EQ(ailment.shooterTag, "Enemy");
+    hero.dodge = true;
+    ailment.OnContact(hero.gameObject());
+    ailment.OnContact(wolf.gameObject());
+    EXPECT_TRUE(hero.silence);
+    EXPECT_FALSE(wolf.silence);
+}
+
+TEST_F(Skills, AilmentChanceZeroNeverAndThirtyAboutThirtyOnePercent) {
+    auto& ailment = world.CreateObject("Sting").AddComponent<game::AbnormalStatAttackC>();
+    ailment.inflictStatus = game::AbnormalStatAttackC::AbStat::Silence;
+    ailment.statusDuration = 0.01f;
+    ailment.chance = 0;
+    for (int i = 0; i < 100; ++i) ailment.InflictAbnormalStats(&goblin.gameObject());
+    EXPECT_FALSE(goblin.silence);
+    ailment.chance = 30;
+    int held = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Random mirror = world.random();
+        const bool expected = mirror.Range(0, 100) <= 30;
+        ailment.InflictAbnormalStats(&goblin.gameObject());
+        EXPECT_EQ(goblin.silence, expected);
+        held += goblin.silence;
+        world.Step(kFrame);
+    }
+    EXPECT_NEAR(held, 310, 50);
+}
+
+TEST_F(Skills, AilmentAttacksRespectResistanceAndRiding) {
+    auto& ailment = world.CreateObject("Sting").AddComponent<game::AbnormalStatAttackC>();
+    goblin.statusResist.poisonResist = 100;
+    goblin.CalculateStatus();
+    ailment.InflictAbnormalStats(&goblin.gameObject());
+    EXPECT_FALSE(goblin.poison);
+    game::ride_freeze::Set(true);
+    ailment.InflictAbnormalStats(&wolf.gameObject());
+    EXPECT_FALSE(wolf.poison);
+    game::ride_freeze::Set(false);
+    ailment.InflictAbnormalStats(&wolf.gameObject());
+    EXPECT_TRUE(wolf.poison);
+}
+
+class Healing : public Skills {
+protected:
+    game::HealingSkillC& Cast(int hpRestore, int variance) {
+        GameObject& o = world.CreateObject("Heal");
+        o.AddComponent<BulletStatusC>().Setting(0, 0, "Player", &hero.gameObject());
+        auto& heal = o.AddComponent<game::HealingSkillC>();
+        heal.hpRestore = hpRestore;
+        heal.variance = variance;
+        heal.Popup = world.GetTemplate("CombatTestPopup");
+        return heal;
+    }
+};
+
+TEST_F(Healing, RollsASpreadOfTheBaseHealsTheCasterAndGoes) {
+    hero.maxHealth = 1000;
+    hero.CalculateStatus();
+    int low = 1000, high = 0;
+    for (int i = 0; i < 300; ++i) {
+        hero.health = 1;
+        game::HealingSkillC& heal = Cast(100, 10);
+        Random mirror = world.random();
+        world.Step(kFrame);
+        const int expected = mirror.Range(90, 110) * 100 / 100;
+        EXPECT_EQ(hero.health, 1 + expected);
+        EXPECT_EQ(heal.hpRestore, expected);
+        low = std::min(low, expected);
+        high = std::max(high, expected);
+    }
+    EXPECT_EQ(low, 90);
+    EXPECT_EQ(high, 109);
+    world.Step(kFrame);
+    EXPECT_TRUE(world.ObjectsNamed("Heal").empty());
+}
+
+TEST_F(Healing, ANarrowSpreadIsClampedToOneAndTheCapHolds) {
+    hero.health = 50;
+    game::HealingSkillC& heal = Cast(100, 0);
+    world.Step(kFrame);
+    EXPECT_EQ(heal.variance, 1);
+    EXPECT_TRUE(heal.hpRestore == 99 || heal.hpRestore == 100);
+    EXPECT_EQ(hero.health, 100);
+    const auto popups = world.ObjectsNamed("CombatTestPopup");
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->GetComponent<game::DamagePopupC>()->damage, std::to_string(heal.hpRestore));
+}
+
+TEST_F(Healing, GrantsItsBuffUnlessOneIsRunning) {
+    hero.atk = 10;
+    hero.CalculateStatus();
+    game::HealingSkillC& heal = Cast(0, 15);
+    heal.buffs = game::HealingSkillC::buff::Brave;
+    heal.statusAmount = 15;
+    world.Step(kFrame);
+    EXPECT_EQ(hero.addAtk, 25);
+    world.RunFor(5.6);
+    EXPECT_EQ(hero.addAtk, 10);
+    EXPECT_TRUE(world.ObjectsNamed("CombatTestPopup").empty());  // no healing, no popup
+}
+
+}  // namespace
