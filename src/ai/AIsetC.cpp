@@ -6,6 +6,7 @@
 #include "ai/CharacterMove.h"
 #include "ai/NearbyColliders.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -77,6 +78,8 @@ void AIsetC::Awake() {
 void AIsetC::Start() {
     if (!attackPoint) attackPoint = &gameObject();
     if (!mainModel) mainModel = &gameObject();
+    if (!gameObject().GetComponent<engine::CharacterController>())
+        world().log().Warning(gameObject().name() + ": a monster moves through a CharacterController; it has none");
     status_ = gameObject().GetComponent<StatusC>();
     if (!status_) {
         world().log().Warning(gameObject().name() + ": a monster needs a StatusC; its AI stays idle");
@@ -88,7 +91,7 @@ void AIsetC::Start() {
     }
     followState = AIState::Idle;
     if (!useMecanim) {
-        CrossFadeClip(mainModel.get(), idleAnimation);
+        PlayClipNow(mainModel.get(), idleAnimation);
         SetClipLayer(mainModel.get(), hurtAnimation, kHurtLayer);
     } else if (!animator) {
         animator = AnimatorOf(mainModel.get());

@@ -1,5 +1,7 @@
 #include "world/DialogueC.h"
 
+#include <algorithm>
+
 #include "ai/CharacterMove.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -14,6 +16,14 @@ namespace {
 constexpr float kTurnRate = 8.0f;          // slerp factor per real second
 constexpr float kSnapDelayPaused = 0.1f;   // game seconds before the final turn, time frozen
 constexpr float kSnapDelayRunning = 1.0f;  // game seconds before the final turn, time running
+
+/// Bytes of the UTF-8 character that starts with `lead`, so typing never splits a character.
+int Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
 
 /// Turns `who` a step toward looking at `target`, level (height difference removed).
 void TurnToward(engine::Transform& who, engine::vec3 target, float factor) {
@@ -157,8 +167,9 @@ void DialogueC::TypeNextCharacter(float realDeltaTime) {
     }
     const std::string& full = wordComplete[line];
     if (!full.empty() && i >= 0 && i < static_cast<int>(full.size())) {
-        str[line] += full[i];
-        ++i;
+        const int length = std::min(Utf8Length(static_cast<unsigned char>(full[i])), static_cast<int>(full.size()) - i);
+        str[line].append(full, static_cast<std::size_t>(i), static_cast<std::size_t>(length));
+        i += length;
     }
     wait = 0;
     if (i >= static_cast<int>(full.size())) {

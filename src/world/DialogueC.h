@@ -50,6 +50,7 @@ public:
     float wait = 0;
     float delay = 0.05f;
     bool begin = false;
+    /// Byte position of the next character in the line being typed (characters are typed whole).
     int i = 0;
     std::vector<std::string> wordComplete = std::vector<std::string>(kLines);
     bool freezeTime = true;

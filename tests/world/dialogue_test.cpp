@@ -97,6 +97,15 @@ TEST_F(Dialogue, AnEmptyLineIsSkippedInOneStep) {
     EXPECT_FALSE(dialogue->begin);
 }
 
+TEST_F(Dialogue, TypesWholeCharactersOfAccentedText) {
+    dialogue->delay = 0;
+    dialogue->AnimateText("\xC3\xA9t\xC3\xA9", "", "", "");  // "été"
+    world.Run(1);
+    EXPECT_EQ(dialogue->str[0], "\xC3\xA9");
+    world.Run(2);
+    EXPECT_EQ(dialogue->str[0], "\xC3\xA9t\xC3\xA9");
+}
+
 TEST_F(Dialogue, NextWhileTypingShowsTheWholePageAndTheNextCallTurnsThePage) {
     WalkIn();
     PressE();
