@@ -32,10 +32,11 @@ public:
 
 class MonsterWorld : public testing_support::GameplayWorld {
 public:
-    MonsterWorld() {
+    explicit MonsterWorld(engine::WorldOptions options = testing_support::TestOptions())
+        : GameplayWorld(std::move(options)) {
         registry().Register<BoltProbeC>();
         BoltProbeC::calls().clear();
-        bolt = GetTemplate("AiBolt");
+        bolt = GetTemplate((testing_support::TestData() / "templates" / "AiBolt.json").string());
     }
 
     /// A monster at `position` facing +z: controller, status and AI with the bolt as its attack.

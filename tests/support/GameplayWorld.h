@@ -25,7 +25,7 @@ inline engine::InputBindings GameBindings() {
 
 class GameplayWorld : public TestWorld {
 public:
-    GameplayWorld() {
+    explicit GameplayWorld(engine::WorldOptions options = TestOptions()) : TestWorld(std::move(options)) {
         game::GlobalConditionC::ResetGlobalState();
         physics = &AddSubsystem<engine::Physics>(*this);
         input = &AddSubsystem<engine::Input>(*this, GameBindings());
