@@ -58,7 +58,7 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
-    world_->AddSubsystem<engine::Gui>();
+    world_->AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);

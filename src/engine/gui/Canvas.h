@@ -97,8 +97,7 @@ public:
 protected:
     friend class Canvas;
     struct DrawContext {
-        GuiSurface& surface;
-        GuiRecord& record;
+        Gui& gui;
         float scale;
         bool visible;
         const Canvas& canvas;
@@ -118,7 +117,7 @@ std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 class Panel : public UiElement {
 public:
     Color color{0, 0, 0, 0};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
 
     static void Describe(TypeBuilder<Panel>& t);
 
@@ -130,13 +129,11 @@ protected:
 /// bottom edge (Vertical), as bars and gauges need.
 class Image : public UiElement {
 public:
-    Asset<GuiTexture> sprite;
-    const GuiTexture* spriteOverride = nullptr;  ///< a picture made in code, shown instead
-    Color color{1, 1, 1, 1};                     ///< tint (the colour, without a sprite)
+    Asset<Texture> sprite;
+    Color color{1, 1, 1, 1};  ///< tint (the colour, without a sprite)
     UiFillMethod fillMethod = UiFillMethod::None;
     float fillAmount = 1;
 
-    const GuiTexture* picture() const { return spriteOverride ? spriteOverride : sprite.get(); }
     static void Describe(TypeBuilder<Image>& t);
 
 protected:
@@ -163,7 +160,7 @@ protected:
 class Button : public UiElement {
 public:
     Color color{1, 1, 1, 1};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
     bool interactable = true;
     std::vector<UiAction> onClick;
     std::vector<std::function<void()>> clickListeners;
@@ -179,7 +176,7 @@ protected:
 class InputField : public UiElement {
 public:
     Color color{1, 1, 1, 1};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
     std::string text;
     GuiStyle style{.textColor = {0.1f, 0.1f, 0.1f, 1}, .alignment = TextAnchor::MiddleLeft};
     int characterLimit = 0;  ///< 0: no limit
