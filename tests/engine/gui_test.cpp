@@ -499,6 +499,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiSkinAssetErrors,
                                            BadSkinCase{R"({"buton": {}})", "/buton"},
                                            BadSkinCase{R"({"box": )", "not valid JSON"}));
 
+// A window component's GUI settings as scene data gives them.
+class StyledWindowC : public Component {
+public:
+    GuiStyle textStyle;
+    Asset<GuiSkin> skin;
+    Rect windowRect{180, 170, 240, 320};
+    static void Describe(TypeBuilder<StyledWindowC>& t) {
+        t.Field("textStyle", &StyledWindowC::textStyle)
+            .Field("skin", &StyledWindowC::skin)
+            .Field("windowRect", &StyledWindowC::windowRect);
+    }
+};
+
+TEST(GuiStyleFields, LoadFromSceneDataWithSkinsByAssetName) {
+    TempContent content;
+    content.Write("styles/Fantasy.json", R"({ "window": { "fontSize": 20 } })");
+    const auto scene = content.Write("Status.json", R"({ "objects": [ { "name": "Player", "components": [
+        { "type": "StyledWindowC", "skin": { "asset": "Fantasy" }, "windowRect": [10, 20, 240, 320],
+          "textStyle": { "fontSize": 18, "textColor": [0, 1, 0], "alignment": "LowerRight" } } ] } ] })");
+    testing_support::TestWorld world(testing_support::TestOptions(content.dir()));
+    world.registry().Register<StyledWindowC>();
+    const LoadResult loaded = world.LoadSceneNow(scene.string());
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const StyledWindowC& c = *world.Find("Player")->GetComponent<StyledWindowC>();
+    EXPECT_EQ(c.textStyle.fontSize, 18);
+    EXPECT_EQ(c.textStyle.textColor, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(c.textStyle.alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(c.textStyle.wordWrap) << "left out: the default";
+    ASSERT_TRUE(c.skin);
+    EXPECT_EQ(c.skin->window.fontSize, 20);
+    EXPECT_EQ(c.windowRect, (Rect{10, 20, 240, 320}));
+}
+
 // --- canvas --------------------------------------------------------------------------------
 
 // A component whose GUI pass the test writes.

@@ -109,7 +109,8 @@ private:
     Rect screenRect_;
 };
 
-/// A picture or a plain coloured rectangle (no sprite), possibly filled only in part.
+/// How much of an image shows: all of it (None), or `fillAmount` of it from the left edge
+/// (Horizontal) or from the bottom edge (Vertical).
 enum class UiFillMethod { None, Horizontal, Vertical };
 std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 
@@ -125,8 +126,8 @@ protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
-/// A picture; `fillAmount` (0..1) of it shows from the left edge (Horizontal) or from the
-/// bottom edge (Vertical), as bars and gauges need.
+/// A picture, or a plain rectangle of its colour without a sprite; with a fill method only
+/// `fillAmount` (0..1) of it shows, as bars and gauges need. Recorded as the part shown.
 class Image : public UiElement {
 public:
     Asset<Texture> sprite;
