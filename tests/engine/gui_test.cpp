@@ -767,6 +767,32 @@ TEST_F(CanvasTest, CanvasDrawsBelowTheImmediateModeGui) {
     EXPECT_EQ(gui.record().entries()[1].text, "Top") << "canvas entries come first";
 }
 
+TEST_F(CanvasTest, PointerReachesOnlyTheTopmostCanvasUnderIt) {
+    int hud = 0, window = 0;
+    Add<Button>("HudButton", canvasObject, {UiAnchor::TopLeft, {0, 0}, {200, 200}, {0, 0}})
+        .clickListeners.push_back([&] { ++hud; });
+    GameObject& windowCanvas = world.CreateObject("WindowCanvas");
+    windowCanvas.AddComponent<Canvas>().sortingOrder = 5;
+    Add<Panel>("Inventory", windowCanvas, {UiAnchor::TopLeft, {100, 100}, {200, 200}, {0, 0}});
+    ClickAt({150, 150});  // both canvases here: the window's panel is on top
+    EXPECT_EQ(hud, 0);
+    ClickAt({50, 50});
+    EXPECT_EQ(hud, 1);
+
+    world.CreateObject("Shop").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        g.Window(
+            2, Rect{0, 0, 120, 120},
+            [&](int) {
+                window += g.Button(Rect{10, 30, 50, 50}, "Buy");
+            },
+            "Shop");
+    };
+    Frame();
+    ClickAt({30, 50});
+    EXPECT_EQ(window, 1);
+    EXPECT_EQ(hud, 1) << "the immediate-mode window covers the canvas";
+}
+
 TEST_F(CanvasTest, ComponentsGetAFreshMatrixInTheirGuiPass) {
     std::vector<Rect> rects;
     auto draw = [&](Gui& g) {

@@ -281,7 +281,6 @@ void Canvas::Refresh(Gui& gui) {
     surface.SetLayer(std::min(sortingOrder, Gui::kLayer - 1));
     screen_ = Rect{0, 0, screen.x, screen.y};
     for (Transform* child : transform().children()) Draw(gui, child->gameObject(), screen_);
-    DispatchPointer(gui);
 }
 
 void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
@@ -297,9 +296,10 @@ void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
     for (Transform* child : object.transform().children()) Draw(gui, child->gameObject(), r);
 }
 
-void Canvas::DispatchPointer(Gui& gui) {
+void Canvas::RoutePointer(Gui& gui, bool reachable) {
     const GuiPointerState& p = gui.pointer();
     PointerState& s = pointer_;
+    if (!reachable) s.hit = nullptr;
 
     s.hoveredNext.clear();
     for (UiElement* e = s.hit.get(); e; e = ParentElement(*e)) s.hoveredNext.emplace_back(e);

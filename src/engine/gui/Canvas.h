@@ -192,7 +192,8 @@ protected:
 /// Gui once per frame, before the components' GUI pass: it draws below the immediate-mode GUI,
 /// adds what it drew to the Gui's record, and routes the pointer (enter, exit, press, click,
 /// drag, keyboard focus). Pointer actions run after drawing, so what they change shows from
-/// the next frame on. Each canvas routes the pointer on its own, whatever lies above it.
+/// the next frame on. The pointer reaches only the topmost canvas with an element under it,
+/// and no canvas where an immediate-mode window covers it.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;  ///< canvases with a higher order draw above
@@ -206,8 +207,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Lays out, draws and records the canvas, then routes the pointer (called by Gui).
+    /// Lays out, draws and records the canvas, and finds what is under the pointer (called
+    /// by Gui, lowest sortingOrder first).
     void Refresh(Gui& gui);
+    /// Whether the last refresh found an element under the pointer.
+    bool underPointer() const { return pointer_.hit.get() != nullptr; }
+    /// Sends this frame's pointer notifications; `reachable` false when something above
+    /// this canvas has the pointer (called by Gui after every canvas is refreshed).
+    void RoutePointer(Gui& gui, bool reachable);
     /// The scale of the last refresh.
     float scale() const { return scale_; }
     /// Moves `element` so that its pivot is at `screenPos` (as last laid out).
@@ -222,7 +229,6 @@ public:
 
 private:
     void Draw(Gui& gui, GameObject& object, const Rect& parent);
-    void DispatchPointer(Gui& gui);
 
     float scale_ = 1;
     Rect screen_;  // the screen of the last refresh

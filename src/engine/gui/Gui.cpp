@@ -109,12 +109,19 @@ void Gui::GuiBegin() {
     ResetDrawState();
     scopes_.assign(1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
 
-    // Canvases may enable or disable canvases from their pointer actions.
+    // Pointer actions may enable or disable canvases: route only to those still enabled.
     refreshing_ = canvases_;
     std::stable_sort(refreshing_.begin(), refreshing_.end(),
                      [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ui::Canvas* c : refreshing_) c->Refresh(*this);
+    ui::Canvas* top = nullptr;  // the canvas the pointer reaches
+    if (hoverWindow_ == kNoWindow) {
+        auto it = std::find_if(refreshing_.rbegin(), refreshing_.rend(),
+                               [](const ui::Canvas* c) { return c->underPointer(); });
+        if (it != refreshing_.rend()) top = *it;
+    }
     for (ui::Canvas* c : refreshing_)
-        if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->Refresh(*this);
+        if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->RoutePointer(*this, c == top);
 }
 
 void Gui::AddCanvas(ui::Canvas& canvas) {
