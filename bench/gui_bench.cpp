@@ -8,6 +8,8 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Gui.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -18,7 +20,8 @@ namespace {
 
 class InventoryWindowC : public Component {
 public:
-    GuiTexture icon{"Potion", {64, 64}};
+    Asset<Texture> icon{std::make_shared<Texture>(engine::Image{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)}),
+                        "Potion"};
     Rect windowRect{260, 140, 280, 385};
     void OnGUI() override {
         Gui& gui = *world().Get<Gui>();
@@ -30,7 +33,7 @@ public:
                 gui.Box(Rect{20, 30, 240, 60}, gui.tooltip());
                 for (int i = 0; i < 16; ++i) {
                     const Rect cell{30.f + 60 * (i % 4), 115.f + 60 * (i / 4), 50, 50};
-                    gui.Button(cell, GuiContent(&icon, "Potion\n\nHeals 50 HP"));
+                    gui.Button(cell, GuiContent(icon, "Potion\n\nHeals 50 HP"));
                     gui.Label(Rect{cell.x + 40, cell.y + 35, 20, 20}, std::to_string(i + 1));
                 }
                 gui.Label(Rect{20, 355, 150, 50}, "$ 1250");
@@ -54,7 +57,7 @@ public:
 
 void BM_GuiBusyFrameWithoutGraphics(benchmark::State& state) {
     World world;
-    Gui& gui = world.AddSubsystem<Gui>();
+    Gui& gui = world.AddSubsystem<Gui>(world);
     gui.SetScreenSize({1280, 720});
     gui.input().pointer = {700, 400};
 
@@ -63,7 +66,7 @@ void BM_GuiBusyFrameWithoutGraphics(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) {
         GameObject& bar = world.CreateObject("Bar");
         bar.transform().SetParent(&hud.transform(), false);
-        Image& image = bar.AddComponent<Image>();
+        ui::Image& image = bar.AddComponent<ui::Image>();
         image.rect = {UiAnchor::TopLeft, {152, 48.f + 23 * i}, {160, 19}, {0, 0}};
         image.fillMethod = UiFillMethod::Horizontal;
         image.fillAmount = 0.3f * (i + 1);

@@ -3,12 +3,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/gui/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {

@@ -194,10 +194,10 @@ void DialogueC::OnGUI() {
     gui->ScaleToScreen(nativeSize);
     const float centre = nativeSize.x / 2, bottom = nativeSize.y;
     if (enter && !showGui && !GlobalConditionC::interacting && activateSelf) {
-        if (gui->Button({centre - 130, bottom - 180, 260, 80}, engine::GuiContent(button.get()))) NextPage();
+        if (gui->Button({centre - 130, bottom - 180, 260, 80}, engine::GuiContent(button))) NextPage();
     }
     if (showGui && s <= static_cast<int>(message.size())) {
-        gui->DrawTexture({centre - 308, bottom - 255, 615, 220}, textWindow.get());
+        gui->DrawTexture({centre - 308, bottom - 255, 615, 220}, textWindow);
         for (int k = 0; k < kLines && k < static_cast<int>(str.size()); ++k)
             gui->Label({centre - 263, bottom - 220 + 30.0f * k, 500, 200}, engine::GuiContent(str[k]), &textStyle);
         if (gui->Button({centre + 160, bottom - 100, 100, 30}, "Next")) NextPage();

@@ -21,7 +21,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/gui/GuiStyle.h"
-#include "engine/gui/GuiTypes.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "world/TextDialogue.h"
@@ -35,8 +35,8 @@ public:
     std::vector<TextDialogue> message = std::vector<TextDialogue>(1);
     /// The character's model: what the player turns to, and what turns to the player.
     engine::ObjectRef mainModel;
-    engine::Asset<engine::GuiTexture> button;
-    engine::Asset<engine::GuiTexture> textWindow;
+    engine::Asset<engine::Texture> button;
+    engine::Asset<engine::Texture> textWindow;
     bool enter = false;
     bool showGui = false;
     /// Page shown, counting from 1; 0 while no conversation is open.

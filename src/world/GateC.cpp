@@ -52,9 +52,9 @@ void GateC::OnGUI() {
     if (!gui) return;
     gui->ScaleToScreen(nativeSize);
     const float centre = nativeSize.x / 2, bottom = nativeSize.y;
-    if (enter && !talking && !complete) gui->DrawTexture({centre - 130, bottom - 120, 260, 80}, button.get());
+    if (enter && !talking && !complete) gui->DrawTexture({centre - 130, bottom - 120, 260, 80}, button);
     if (talking) {
-        gui->DrawTexture({32, bottom - 245, 564, 220}, textWindow.get());
+        gui->DrawTexture({32, bottom - 245, 564, 220}, textWindow);
         gui->Label({55, bottom - 220, 500, 200}, engine::GuiContent(text), &textStyle);
         gui->Label({55, bottom - 185, 500, 200}, engine::GuiContent(text2), &textStyle);
     }

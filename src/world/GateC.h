@@ -11,7 +11,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/gui/GuiStyle.h"
-#include "engine/gui/GuiTypes.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
@@ -20,8 +20,8 @@ namespace game {
 class GateC : public engine::Component {
 public:
     engine::ObjectRef mainGate;
-    engine::Asset<engine::GuiTexture> button;
-    engine::Asset<engine::GuiTexture> textWindow;
+    engine::Asset<engine::Texture> button;
+    engine::Asset<engine::Texture> textWindow;
     std::string text = "Text Here";
     std::string text2 = "Text Here";
     int key = 0;

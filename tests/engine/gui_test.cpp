@@ -11,9 +11,12 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Gui.h"
-#include "engine/gui/GuiSnapshot.h"
 #include "engine/gui/GuiSteps.h"
 #include "engine/gui/TextEditing.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsSetup.h"
+#include "engine/render/Image.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "support/GuiSupport.h"
@@ -25,9 +28,16 @@ namespace {
 using namespace ui;
 
 // Drives a Gui frame by frame with a pointer the test moves by hand.
+// A picture asset made in code, of one colour.
+Asset<Texture> Picture(const std::string& name, int width, int height) {
+    engine::Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4, 255)};
+    return Asset<Texture>(std::make_shared<Texture>(std::move(image)), name);
+}
+
 class GuiTest : public ::testing::Test {
 protected:
-    Gui gui;
+    World world;
+    Gui gui{world};
     GuiInput& input = gui.input();
     vec2 screen{640, 480};
     std::function<void()> draw = [] {};
@@ -308,11 +318,11 @@ TEST_F(GuiTest, PlayerTextIsDrawnAsItIs) {
 }
 
 TEST_F(GuiTest, TextureGaugeIsRecordedAtItsPartialWidth) {
-    GuiTexture gauge{"StaminaGauge", {300, 10}};
+    const Asset<Texture> gauge = Picture("StaminaGauge", 300, 10);
     draw = [&] {
         gui.ScaleToScreen();
-        gui.DrawTexture(Rect(170, 360, 300 * 0.25f, 10), &gauge);
-        gui.DrawTexture(Rect(0, 0, 10, 10), nullptr);
+        gui.DrawTexture(Rect(170, 360, 300 * 0.25f, 10), gauge);
+        gui.DrawTexture(Rect(0, 0, 10, 10), Asset<Texture>());
     };
     screen = {1280, 480};
     Frame();
@@ -324,8 +334,8 @@ TEST_F(GuiTest, TextureGaugeIsRecordedAtItsPartialWidth) {
 }
 
 TEST_F(GuiTest, TextureCanShowAPartOfThePicture) {
-    GuiTexture sheet{"Icons", {256, 64}};
-    draw = [&] { gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, &sheet, Rect{0.25f, 0, 0.25f, 1}); };
+    const Asset<Texture> sheet = Picture("Icons", 256, 64);
+    draw = [&] { gui.DrawTextureWithTexCoords(Rect{10, 10, 64, 64}, sheet, Rect{0.25f, 0, 0.25f, 1}); };
     Frame();
     const GuiRecordEntry* e = gui.record().FindByPicture("Icons");
     ASSERT_NE(e, nullptr);
@@ -355,13 +365,13 @@ TEST_F(GuiTest, WordWrapBreaksBetweenWordsAndAlignmentPlacesTheLines) {
 }
 
 TEST_F(GuiTest, TooltipFollowsTheControlUnderThePointer) {
-    GuiTexture potion{"Potion", {32, 32}};
+    const Asset<Texture> potion = Picture("Potion", 32, 32);
     std::string boxBefore, boxAfter;
     draw = [&] {
         gui.Box(Rect(20, 30, 240, 60), gui.tooltip());
         boxBefore = std::string(gui.tooltip());
-        gui.Button(Rect(30, 115, 50, 50), GuiContent(&potion, "Potion\n\nHeals 50 HP"));
-        gui.Button(Rect(90, 115, 50, 50), GuiContent(&potion, "Ether"));
+        gui.Button(Rect(30, 115, 50, 50), GuiContent(potion, "Potion\n\nHeals 50 HP"));
+        gui.Button(Rect(90, 115, 50, 50), GuiContent(potion, "Ether"));
         boxAfter = std::string(gui.tooltip());
     };
     PointerAt({40, 130}, false);
@@ -419,7 +429,8 @@ TEST_F(GuiTest, EmptyTextsDrawNothingAndAreStillRecorded) {
 }
 
 TEST(GuiFont, MissingFontFallsBackToTheBuiltInOne) {
-    Gui gui("/nonexistent/font.ttf");
+    World world;
+    Gui gui(world, "/nonexistent/font.ttf");
     EXPECT_EQ(gui.surface().fontFile(), "");
     gui.GuiBegin();
     gui.Label(Rect{0, 0, 100, 20}, "Still drawn");
@@ -488,6 +499,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiSkinAssetErrors,
                                            BadSkinCase{R"({"buton": {}})", "/buton"},
                                            BadSkinCase{R"({"box": )", "not valid JSON"}));
 
+// A window component's GUI settings as scene data gives them.
+class StyledWindowC : public Component {
+public:
+    GuiStyle textStyle;
+    Asset<GuiSkin> skin;
+    Rect windowRect{180, 170, 240, 320};
+    static void Describe(TypeBuilder<StyledWindowC>& t) {
+        t.Field("textStyle", &StyledWindowC::textStyle)
+            .Field("skin", &StyledWindowC::skin)
+            .Field("windowRect", &StyledWindowC::windowRect);
+    }
+};
+
+TEST(GuiStyleFields, LoadFromSceneDataWithSkinsByAssetName) {
+    TempContent content;
+    content.Write("styles/Fantasy.json", R"({ "window": { "fontSize": 20 } })");
+    const auto scene = content.Write("Status.json", R"({ "objects": [ { "name": "Player", "components": [
+        { "type": "StyledWindowC", "skin": { "asset": "Fantasy" }, "windowRect": [10, 20, 240, 320],
+          "textStyle": { "fontSize": 18, "textColor": [0, 1, 0], "alignment": "LowerRight" } } ] } ] })");
+    testing_support::TestWorld world(testing_support::TestOptions(content.dir()));
+    world.registry().Register<StyledWindowC>();
+    const LoadResult loaded = world.LoadSceneNow(scene.string());
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const StyledWindowC& c = *world.Find("Player")->GetComponent<StyledWindowC>();
+    EXPECT_EQ(c.textStyle.fontSize, 18);
+    EXPECT_EQ(c.textStyle.textColor, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(c.textStyle.alignment, TextAnchor::LowerRight);
+    EXPECT_FALSE(c.textStyle.wordWrap) << "left out: the default";
+    ASSERT_TRUE(c.skin);
+    EXPECT_EQ(c.skin->window.fontSize, 20);
+    EXPECT_EQ(c.windowRect, (Rect{10, 20, 240, 320}));
+}
+
 // --- canvas --------------------------------------------------------------------------------
 
 // A component whose GUI pass the test writes.
@@ -513,7 +557,7 @@ public:
 class CanvasTest : public ::testing::Test {
 protected:
     testing_support::TestWorld world;
-    Gui& gui = world.AddSubsystem<Gui>();
+    Gui& gui = world.AddSubsystem<Gui>(world);
     GameObject& canvasObject = world.CreateObject("Canvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
 
@@ -583,9 +627,8 @@ TEST_F(CanvasTest, ChildPivotAndCanvasScaleCombine) {
 }
 
 TEST_F(CanvasTest, FilledImageShowsItsShareFromTheLeft) {
-    GuiTexture bar{"HpBar", {160, 19}};
-    Image& hp = Add<Image>("HpBar", canvasObject, {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}});
-    hp.spriteOverride = &bar;
+    ui::Image& hp = Add<ui::Image>("HpBar", canvasObject, {UiAnchor::TopLeft, {152, 48}, {160, 19}, {0, 0}});
+    hp.sprite = Picture("HpBar", 160, 19);
     hp.fillMethod = UiFillMethod::Horizontal;
     hp.fillAmount = 0.3f;
     Frame();
@@ -651,7 +694,7 @@ TEST_F(CanvasTest, PressReleasedOutsideTheButtonDoesNotClick) {
 TEST_F(CanvasTest, PointerEnterAndExitReachTheElementAndItsAncestors) {
     std::string log;
     Button& slot = Add<Button>("Slot", canvasObject, {UiAnchor::TopLeft, {0, 0}, {100, 100}, {0, 0}});
-    Image& icon = Add<Image>("Icon", slot.gameObject(), {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}});
+    ui::Image& icon = Add<ui::Image>("Icon", slot.gameObject(), {UiAnchor::TopLeft, {10, 10}, {20, 20}, {0, 0}});
     slot.pointerEnterListeners.push_back([&] { log += "+slot"; });
     slot.pointerExitListeners.push_back([&] { log += "-slot"; });
     icon.pointerEnterListeners.push_back([&] { log += "+icon"; });
@@ -724,6 +767,32 @@ TEST_F(CanvasTest, CanvasDrawsBelowTheImmediateModeGui) {
     EXPECT_EQ(gui.record().entries()[1].text, "Top") << "canvas entries come first";
 }
 
+TEST_F(CanvasTest, PointerReachesOnlyTheTopmostCanvasUnderIt) {
+    int hud = 0, window = 0;
+    Add<Button>("HudButton", canvasObject, {UiAnchor::TopLeft, {0, 0}, {200, 200}, {0, 0}})
+        .clickListeners.push_back([&] { ++hud; });
+    GameObject& windowCanvas = world.CreateObject("WindowCanvas");
+    windowCanvas.AddComponent<Canvas>().sortingOrder = 5;
+    Add<Panel>("Inventory", windowCanvas, {UiAnchor::TopLeft, {100, 100}, {200, 200}, {0, 0}});
+    ClickAt({150, 150});  // both canvases here: the window's panel is on top
+    EXPECT_EQ(hud, 0);
+    ClickAt({50, 50});
+    EXPECT_EQ(hud, 1);
+
+    world.CreateObject("Shop").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        g.Window(
+            2, Rect{0, 0, 120, 120},
+            [&](int) {
+                window += g.Button(Rect{10, 30, 50, 50}, "Buy");
+            },
+            "Shop");
+    };
+    Frame();
+    ClickAt({30, 50});
+    EXPECT_EQ(window, 1);
+    EXPECT_EQ(hud, 1) << "the immediate-mode window covers the canvas";
+}
+
 TEST_F(CanvasTest, ComponentsGetAFreshMatrixInTheirGuiPass) {
     std::vector<Rect> rects;
     auto draw = [&](Gui& g) {
@@ -769,11 +838,34 @@ TEST_F(CanvasTest, ContentBuildsACanvasWhoseButtonsSendMessages) {
     EXPECT_EQ(world.Find("Receiver")->GetComponent<CounterC>()->count, 2);
 }
 
+TEST(GuiPointer, ComesFromTheWorldsInputFlippedToTheTopLeftOrigin) {
+    testing_support::TestWorld world;
+    Input& input = world.AddSubsystem<Input>(world, InputBindings{});
+    Gui& gui = world.AddSubsystem<Gui>(world);  // no graphics: a 640 x 480 screen
+    int mouseClicks = 0, touchClicks = 0;
+    world.CreateObject("Menu").AddComponent<DrawC>().onGui = [&](Gui& g) {
+        mouseClicks += g.Button(Rect{10, 10, 100, 30}, "Save Game");
+        touchClicks += g.Button(Rect{10, 400, 100, 30}, "Quit Game");
+    };
+    input.MovePointer({50, 480 - 20});  // over "Save Game", counted from the bottom
+    world.Run(1);
+    EXPECT_EQ(gui.pointer().position, vec2(50, 20));
+    input.SetKeyHeld("mouse 0", true);
+    world.Run(1);
+    input.SetKeyHeld("mouse 0", false);
+    world.Run(2);
+    EXPECT_EQ(mouseClicks, 1);
+
+    input.TouchAt({60, 480 - 410}, 0.1f);  // a finger on "Quit Game"
+    world.RunFor(0.3);
+    EXPECT_EQ(touchClicks, 1);
+}
+
 // --- script steps --------------------------------------------------------------------------
 
 TEST(GuiScriptSteps, ClickAndExpectFindControlsByText) {
     testing_support::TestWorld world;
-    world.AddSubsystem<Gui>();
+    world.AddSubsystem<Gui>(world);
     ScriptRunner runner;
     AddGuiSteps(runner);
     int retries = 0;
@@ -820,14 +912,14 @@ std::vector<std::uint8_t> GemPixels(int size) {
 }
 
 TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
-    GuiSnapshot snapshot(800, 600);  // outlives the Gui, which keeps GL objects in its context
-    ASSERT_TRUE(snapshot.ok()) << snapshot.error();
     testing_support::TestWorld world;
-    Gui& gui = world.AddSubsystem<Gui>();
-    gui.SetScreenSize({800, 600});
+    Graphics& graphics =
+        AddGraphics(world, GraphicsMode::Offscreen, {::testing::TempDir()}, {"gui test", 800, 600, false, false});
+    ASSERT_TRUE(graphics.drawing()) << "no offscreen GL here";
+    Gui& gui = world.AddSubsystem<Gui>(world);
     gui.input().pointer = {10, 10};
-    const GuiTexture gem = snapshot.MakeTexture("Gem", 64, 64, GemPixels(64));
-    ASSERT_NE(gem.glTexture, 0u);
+    world.CreateObject("Camera").AddComponent<Camera>().backgroundColor = {0.18f, 0.32f, 0.22f, 1};
+    const Asset<Texture> gem(std::make_shared<Texture>(engine::Image{64, 64, GemPixels(64)}), "Gem");
 
     // A health bar at 30 % on a canvas under the window.
     GameObject& hud = world.CreateObject("Hud");
@@ -841,7 +933,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     Panel& framePanel = frameObject.AddComponent<Panel>();
     framePanel.rect = {UiAnchor::TopLeft, {20, 20}, {220, 44}, {0, 0}};
     framePanel.color = {0, 0, 0, 0.6f};
-    Image& bar = add("HpBar", frameObject).AddComponent<Image>();
+    ui::Image& bar = add("HpBar", frameObject).AddComponent<ui::Image>();
     bar.rect = {UiAnchor::MiddleCenter, {0, 0}, {200, 24}};
     bar.color = {0.85f, 0.1f, 0.1f, 1};
     bar.fillMethod = UiFillMethod::Horizontal;
@@ -858,23 +950,31 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
             [&](int) {
                 g.Label(Rect{20, 40, 240, 30}, "Level 7  Ann");
                 g.Button(Rect{20, 90, 120, 40}, "Retry");
-                g.DrawTexture(Rect{170, 80, 64, 64}, &gem);
-                g.Button(Rect{20, 160, 240, 70}, GuiContent("Potion x3", &gem, "Heals 50 HP"));
+                g.DrawTexture(Rect{170, 80, 64, 64}, gem);
+                g.Button(Rect{20, 160, 240, 70}, GuiContent("Potion x3", gem, "Heals 50 HP"));
             },
             "Status");
     };
     world.Step(testing_support::kFrame);
+    graphics.RequestScreenshot("gui-window.png");
     world.Step(testing_support::kFrame);
     const std::string path = ::testing::TempDir() + "gui-window.png";
-    ASSERT_TRUE(snapshot.Capture(gui.surface(), {0.18f, 0.32f, 0.22f, 1}, path)) << snapshot.error();
+    const ImageLoadResult shot = LoadImageFile(path);
+    ASSERT_TRUE(shot.ok()) << shot.error;
     std::cout << "screenshot: " << path << "\n";
 
     const vec2 s{800 / 640.f, 600 / 480.f};
-    auto at = [&](float vx, float vy) { return snapshot.PixelAt(int(vx * s.x), int(vy * s.y)); };
-    EXPECT_EQ(at(20, 400), glm::u8vec4(46, 82, 56, 255)) << "outside the window: the clear colour";
+    auto px = [&](int x, int y) {
+        const std::uint8_t* p = shot.image.At(x, y);
+        return glm::u8vec4(p[0], p[1], p[2], p[3]);
+    };
+    auto at = [&](float vx, float vy) { return px(int(vx * s.x), int(vy * s.y)); };
+    EXPECT_EQ(at(20, 400), glm::u8vec4(46, 82, 56, 255)) << "outside the window: the camera's background";
     const glm::u8vec4 gemCentre = at(180 + 170 + 32, 110 + 80 + 32);
     EXPECT_GT(gemCentre.z, 200) << "the texture is drawn";
     EXPECT_LT(gemCentre.x, 80);
+    EXPECT_GT(at(180 + 170 + 32, 110 + 80 + 12).y, at(180 + 170 + 32, 110 + 80 + 52).y)
+        << "the picture is upright: its lighter top at the top";
     const glm::u8vec4 button = at(180 + 25, 110 + 95);
     EXPECT_NEAR(button.x, 0.30f * 255, 3) << "the button's background";
     auto brightPixels = [&](const Rect& virtualRect) {  // glyph pixels of white text
@@ -883,8 +983,8 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
             for (float y = virtualRect.y; y < YMax(virtualRect); y += 0.5f) n += at(x, y).x > 200;
         return n;
     };
-    EXPECT_GT(snapshot.PixelAt(40, 42).x, 200) << "the filled part of the canvas bar";
-    EXPECT_LT(snapshot.PixelAt(200, 42).x, 60) << "the empty part";
+    EXPECT_GT(px(40, 42).x, 200) << "the filled part of the canvas bar";
+    EXPECT_LT(px(200, 42).x, 60) << "the empty part";
     EXPECT_GT(brightPixels(Rect(300, 114, 40, 16)), 20) << "the window title";
     EXPECT_GT(brightPixels(Rect(202, 152, 8, 16)), 10) << "the label's first letter";
     EXPECT_GT(brightPixels(Rect(250, 152, 30, 16)), 10) << "the label's last letters";

@@ -29,7 +29,7 @@ public:
         game::GlobalConditionC::ResetGlobalState();
         physics = &AddSubsystem<engine::Physics>(*this);
         input = &AddSubsystem<engine::Input>(*this, GameBindings());
-        gui = &AddSubsystem<engine::Gui>();
+        gui = &AddSubsystem<engine::Gui>(*this);
     }
     ~GameplayWorld() { game::GlobalConditionC::ResetGlobalState(); }
 

@@ -71,7 +71,7 @@ Color Tinted(Color c, float factor, float alpha = 1) {
 
 // Draws a picture (or a plain rectangle without one) in `r`, `fill` of the way; returns the
 // part covered.
-Rect DrawPicture(GuiSurface& surface, const GuiTexture* picture, Color color, const Rect& r,
+Rect DrawPicture(Gui& gui, const Asset<Texture>& picture, Color color, const Rect& r,
                  UiFillMethod method = UiFillMethod::None, float fill = 1) {
     Rect drawn = r;
     Rect uv{0, 0, 1, 1};
@@ -86,15 +86,8 @@ Rect DrawPicture(GuiSurface& surface, const GuiTexture* picture, Color color, co
         uv.height = a;
     }
     if (drawn.width <= 0 || drawn.height <= 0 || color.a <= 0) return drawn;
-    if (picture)
-        surface.DrawImage(drawn, *picture, uv, color);
-    else
-        surface.FillRect(drawn, color);
+    gui.surface().DrawImage(drawn, gui.TextureId(picture), uv, color);
     return drawn;
-}
-
-std::string_view NameOf(const GuiTexture* t) {
-    return t ? std::string_view(t->name) : std::string_view();
 }
 
 // The element a press on `hit` goes to: the nearest button or input field at or above it. A
@@ -171,8 +164,8 @@ void Panel::Describe(TypeBuilder<Panel>& t) {
 }
 
 void Panel::Draw(DrawContext& dc, const Rect& r) {
-    DrawPicture(dc.surface, sprite.get(), color, r);
-    dc.record.Add(GuiKind::Panel, {}, NameOf(sprite.get()), r, false, dc.visible);
+    DrawPicture(dc.gui, sprite, color, r);
+    dc.gui.recording().Add(GuiKind::Panel, {}, sprite.name(), r, false, dc.visible);
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
@@ -184,9 +177,9 @@ void Image::Describe(TypeBuilder<Image>& t) {
 }
 
 void Image::Draw(DrawContext& dc, const Rect& r) {
-    const Rect drawn = DrawPicture(dc.surface, picture(), color, r, fillMethod, fillAmount);
-    dc.record.Add(GuiKind::Image, {}, NameOf(picture()), drawn, false,
-                  dc.visible && drawn.width > 0 && drawn.height > 0);
+    const Rect drawn = DrawPicture(dc.gui, sprite, color, r, fillMethod, fillAmount);
+    dc.gui.recording().Add(GuiKind::Image, {}, sprite.name(), drawn, false,
+                           dc.visible && drawn.width > 0 && drawn.height > 0);
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
@@ -195,8 +188,8 @@ void Text::Describe(TypeBuilder<Text>& t) {
 
 void Text::Draw(DrawContext& dc, const Rect& r) {
     const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
-    dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
-    dc.record.Add(GuiKind::Text, text, {}, r, false, dc.visible);
+    dc.gui.surface().DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
+    dc.gui.recording().Add(GuiKind::Text, text, {}, r, false, dc.visible);
 }
 
 void Button::Describe(TypeBuilder<Button>& t) {
@@ -216,10 +209,10 @@ void Button::Draw(DrawContext& dc, const Rect& r) {
         c = Tinted(c, 0.78f);
     else if (over)
         c = Tinted(c, 0.96f);
-    DrawPicture(dc.surface, sprite.get(), c, r);
+    DrawPicture(dc.gui, sprite, c, r);
     const std::string* caption = CaptionOf(gameObject());
-    dc.record.Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(), NameOf(sprite.get()), r,
-                  interactable, dc.visible);
+    dc.gui.recording().Add(GuiKind::Button, caption ? std::string_view(*caption) : std::string_view(), sprite.name(), r,
+                           interactable, dc.visible);
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t) {
@@ -232,15 +225,15 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
 }
 
 void InputField::Draw(DrawContext& dc, const Rect& r) {
-    DrawPicture(dc.surface, sprite.get(), color, r);
+    DrawPicture(dc.gui, sprite, color, r);
     const GuiMatrix toScreen = GuiMatrix::Scale(dc.scale, dc.scale);
-    dc.surface.PushClip(r);
+    dc.gui.surface().PushClip(r);
     const vec2 end =
-        dc.surface.DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
+        dc.gui.surface().DrawText(Inset(toScreen.Inverse(r), style.padding), text, style, toScreen, style.textColor);
     if (dc.canvas.focused() == this)  // the caret, after the last character
-        dc.surface.FillRect(toScreen.Apply(Rect{end.x + 1, end.y, 1.5f, style.fontSize}), style.textColor);
-    dc.surface.PopClip();
-    dc.record.Add(GuiKind::InputField, text, NameOf(sprite.get()), r, true, dc.visible);
+        dc.gui.surface().FillRect(toScreen.Apply(Rect{end.x + 1, end.y, 1.5f, style.fontSize}), style.textColor);
+    dc.gui.surface().PopClip();
+    dc.gui.recording().Add(GuiKind::InputField, text, sprite.name(), r, true, dc.visible);
 }
 
 // --- the canvas --------------------------------------------------------------------------
@@ -288,7 +281,6 @@ void Canvas::Refresh(Gui& gui) {
     surface.SetLayer(std::min(sortingOrder, Gui::kLayer - 1));
     screen_ = Rect{0, 0, screen.x, screen.y};
     for (Transform* child : transform().children()) Draw(gui, child->gameObject(), screen_);
-    DispatchPointer(gui);
 }
 
 void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
@@ -297,16 +289,17 @@ void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {
     if (UiElement* e = ElementOf(object)) {
         r = e->rect.Resolve(parent, scale_);
         e->screenRect_ = r;
-        UiElement::DrawContext dc{gui.surface(), gui.recording(), scale_, Overlaps(r, screen_), *this};
+        UiElement::DrawContext dc{gui, scale_, Overlaps(r, screen_), *this};
         e->Draw(dc, r);
         if (e->raycastTarget && r.Contains(gui.pointer().position)) pointer_.hit = e;  // later is on top
     }
     for (Transform* child : object.transform().children()) Draw(gui, child->gameObject(), r);
 }
 
-void Canvas::DispatchPointer(Gui& gui) {
+void Canvas::RoutePointer(Gui& gui, bool reachable) {
     const GuiPointerState& p = gui.pointer();
     PointerState& s = pointer_;
+    if (!reachable) s.hit = nullptr;
 
     s.hoveredNext.clear();
     for (UiElement* e = s.hit.get(); e; e = ParentElement(*e)) s.hoveredNext.emplace_back(e);

@@ -97,8 +97,7 @@ public:
 protected:
     friend class Canvas;
     struct DrawContext {
-        GuiSurface& surface;
-        GuiRecord& record;
+        Gui& gui;
         float scale;
         bool visible;
         const Canvas& canvas;
@@ -110,7 +109,8 @@ private:
     Rect screenRect_;
 };
 
-/// A picture or a plain coloured rectangle (no sprite), possibly filled only in part.
+/// How much of an image shows: all of it (None), or `fillAmount` of it from the left edge
+/// (Horizontal) or from the bottom edge (Vertical).
 enum class UiFillMethod { None, Horizontal, Vertical };
 std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 
@@ -118,7 +118,7 @@ std::span<const EnumEntry> DescribeEnum(UiFillMethod);
 class Panel : public UiElement {
 public:
     Color color{0, 0, 0, 0};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
 
     static void Describe(TypeBuilder<Panel>& t);
 
@@ -126,17 +126,15 @@ protected:
     void Draw(DrawContext& dc, const Rect& r) override;
 };
 
-/// A picture; `fillAmount` (0..1) of it shows from the left edge (Horizontal) or from the
-/// bottom edge (Vertical), as bars and gauges need.
+/// A picture, or a plain rectangle of its colour without a sprite; with a fill method only
+/// `fillAmount` (0..1) of it shows, as bars and gauges need. Recorded as the part shown.
 class Image : public UiElement {
 public:
-    Asset<GuiTexture> sprite;
-    const GuiTexture* spriteOverride = nullptr;  ///< a picture made in code, shown instead
-    Color color{1, 1, 1, 1};                     ///< tint (the colour, without a sprite)
+    Asset<Texture> sprite;
+    Color color{1, 1, 1, 1};  ///< tint (the colour, without a sprite)
     UiFillMethod fillMethod = UiFillMethod::None;
     float fillAmount = 1;
 
-    const GuiTexture* picture() const { return spriteOverride ? spriteOverride : sprite.get(); }
     static void Describe(TypeBuilder<Image>& t);
 
 protected:
@@ -163,7 +161,7 @@ protected:
 class Button : public UiElement {
 public:
     Color color{1, 1, 1, 1};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
     bool interactable = true;
     std::vector<UiAction> onClick;
     std::vector<std::function<void()>> clickListeners;
@@ -179,7 +177,7 @@ protected:
 class InputField : public UiElement {
 public:
     Color color{1, 1, 1, 1};
-    Asset<GuiTexture> sprite;
+    Asset<Texture> sprite;
     std::string text;
     GuiStyle style{.textColor = {0.1f, 0.1f, 0.1f, 1}, .alignment = TextAnchor::MiddleLeft};
     int characterLimit = 0;  ///< 0: no limit
@@ -194,7 +192,8 @@ protected:
 /// Gui once per frame, before the components' GUI pass: it draws below the immediate-mode GUI,
 /// adds what it drew to the Gui's record, and routes the pointer (enter, exit, press, click,
 /// drag, keyboard focus). Pointer actions run after drawing, so what they change shows from
-/// the next frame on. Each canvas routes the pointer on its own, whatever lies above it.
+/// the next frame on. The pointer reaches only the topmost canvas with an element under it,
+/// and no canvas where an immediate-mode window covers it.
 class Canvas : public Component {
 public:
     int sortingOrder = 0;  ///< canvases with a higher order draw above
@@ -208,8 +207,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Lays out, draws and records the canvas, then routes the pointer (called by Gui).
+    /// Lays out, draws and records the canvas, and finds what is under the pointer (called
+    /// by Gui, lowest sortingOrder first).
     void Refresh(Gui& gui);
+    /// Whether the last refresh found an element under the pointer.
+    bool underPointer() const { return pointer_.hit.get() != nullptr; }
+    /// Sends this frame's pointer notifications; `reachable` false when something above
+    /// this canvas has the pointer (called by Gui after every canvas is refreshed).
+    void RoutePointer(Gui& gui, bool reachable);
     /// The scale of the last refresh.
     float scale() const { return scale_; }
     /// Moves `element` so that its pivot is at `screenPos` (as last laid out).
@@ -224,7 +229,6 @@ public:
 
 private:
     void Draw(Gui& gui, GameObject& object, const Rect& parent);
-    void DispatchPointer(Gui& gui);
 
     float scale_ = 1;
     Rect screen_;  // the screen of the last refresh

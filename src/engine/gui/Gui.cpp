@@ -6,6 +6,10 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/TextEditing.h"
+#include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -27,6 +31,10 @@ Color Dimmed(Color c, bool enabled) {
     return enabled ? c : Color{c.r, c.g, c.b, c.a * 0.5f};
 }
 
+std::string_view PictureName(const GuiContent& c) {
+    return c.hasImage() ? std::string_view(c.image->name()) : std::string_view();
+}
+
 // The largest rectangle of the picture's proportions that fits in `box`, centred.
 Rect Fit(const Rect& box, vec2 size) {
     if (size.x <= 0 || size.y <= 0) return box;
@@ -37,11 +45,46 @@ Rect Fit(const Rect& box, vec2 size) {
 
 }  // namespace
 
-Gui::Gui(const std::string& fontFile) : surface_(fontFile) {}
+Gui::Gui(World& world, const std::string& fontFile) : world_(world), surface_(fontFile) {}
+
+Gui::~Gui() {
+    // The world takes its subsystems down in the reverse order of adding, so the graphics that
+    // was there before the Gui still has its GL context here.
+    if (overlayPass_) graphics_->renderer()->RemoveOverlayPass({overlayPass_});
+    surface_.ReleaseGl();
+}
+
+void Gui::UseGraphics() {
+    graphics_ = world_.Get<Graphics>();
+    if (!graphics_) return;
+    const glm::ivec2 size = graphics_->screenSize();
+    screenSize_ = {float(size.x), float(size.y)};
+    if (graphics_->drawing() && !overlayPass_)
+        overlayPass_ = graphics_->renderer()->AddOverlayPass([this](glm::ivec2) { surface_.RenderGl(); }).id;
+}
+
+void Gui::ReadPointer(const Input& in) {
+    // Input counts from the bottom-left corner, the GUI from the top-left.
+    const auto flip = [&](glm::vec2 p) { return vec2(p.x, screenSize_.y - p.y); };
+    if (in.touchCount() > 0) {
+        const Touch& t = in.GetTouch(0);
+        input_.pointer = flip(t.position);
+        input_.pointerDown = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    } else {
+        input_.pointer = flip(in.mousePosition());
+        input_.pointerDown = in.GetMouseButton(0);
+    }
+}
+
+std::uintptr_t Gui::TextureId(const Asset<Texture>& texture) {
+    return graphics_ && texture ? graphics_->NativeTextureId(texture.shared()) : 0;
+}
 
 // --- frame -------------------------------------------------------------------------------
 
 void Gui::GuiBegin() {
+    UseGraphics();
+    if (const Input* in = world_.Get<Input>()) ReadPointer(*in);
     ++frame_;
     surface_.BeginFrame(screenSize_);
     recording().Clear();
@@ -66,12 +109,19 @@ void Gui::GuiBegin() {
     ResetDrawState();
     scopes_.assign(1, Scope{kNoWindow, {0, 0}, screenSize_, Rect{0, 0, screenSize_.x, screenSize_.y}, kLayer});
 
-    // Canvases may enable or disable canvases from their pointer actions.
+    // Pointer actions may enable or disable canvases: route only to those still enabled.
     refreshing_ = canvases_;
     std::stable_sort(refreshing_.begin(), refreshing_.end(),
                      [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (ui::Canvas* c : refreshing_) c->Refresh(*this);
+    ui::Canvas* top = nullptr;  // the canvas the pointer reaches
+    if (hoverWindow_ == kNoWindow) {
+        auto it = std::find_if(refreshing_.rbegin(), refreshing_.rend(),
+                               [](const ui::Canvas* c) { return c->underPointer(); });
+        if (it != refreshing_.rend()) top = *it;
+    }
     for (ui::Canvas* c : refreshing_)
-        if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->Refresh(*this);
+        if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) c->RoutePointer(*this, c == top);
 }
 
 void Gui::AddCanvas(ui::Canvas& canvas) {
@@ -185,24 +235,24 @@ void Gui::DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool 
 
 void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style) {
     Rect area = Inset(ToVirtual(local), style.padding);
-    if (content.image) {
+    if (content.hasImage()) {
         Rect picture = area;
         if (!content.text.empty()) {
             picture.width = std::min(area.height, area.width);
             area.x += picture.width + style.padding;
             area.width = std::max(0.f, area.width - picture.width - style.padding);
         }
-        surface_.DrawImage(matrix.Apply(Fit(picture, content.image->size)), *content.image, Rect(0, 0, 1, 1),
-                           Dimmed(kWhite, enabled));
+        const Texture& t = **content.image;
+        surface_.DrawImage(matrix.Apply(Fit(picture, vec2(t.width(), t.height()))), TextureId(*content.image),
+                           Rect{0, 0, 1, 1}, Dimmed(kWhite, enabled));
     }
     if (!content.text.empty()) surface_.DrawText(area, content.text, style, matrix, Dimmed(style.textColor, enabled));
 }
 
-void Gui::Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive) {
+void Gui::Record(GuiKind kind, std::string_view text, std::string_view picture, const Rect& screen, bool interactive) {
     const Scope& s = scopes_.back();
-    bool visible = Overlaps(screen, s.clip) && screen.width > 0 && screen.height > 0;
-    recording().Add(kind, text, picture ? std::string_view(picture->name) : std::string_view(), screen,
-                    interactive && enabled, visible);
+    const bool visible = Overlaps(screen, s.clip) && screen.width > 0 && screen.height > 0;
+    recording().Add(kind, text, picture, screen, interactive && enabled, visible);
 }
 
 void Gui::OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip) {
@@ -234,7 +284,7 @@ void Gui::Label(const Rect& rect, const GuiContent& content, const GuiStyle* sty
     DrawFrame(screen, st, false, false);
     DrawContent(rect, content, st);
     OfferTooltip(ControlId(GuiKind::Label, rect), screen, content.tooltip);
-    Record(GuiKind::Label, content.text, content.image, screen, false);
+    Record(GuiKind::Label, content.text, PictureName(content), screen, false);
 }
 
 void Gui::Box(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
@@ -244,7 +294,7 @@ void Gui::Box(const Rect& rect, const GuiContent& content, const GuiStyle* style
     DrawFrame(screen, st, false, false);
     DrawContent(rect, content, st);
     OfferTooltip(ControlId(GuiKind::Box, rect), screen, content.tooltip);
-    Record(GuiKind::Box, content.text, content.image, screen, false);
+    Record(GuiKind::Box, content.text, PictureName(content), screen, false);
 }
 
 bool Gui::Button(const Rect& rect, const GuiContent& content, const GuiStyle* style) {
@@ -270,7 +320,7 @@ bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const Gui
     DrawFrame(screen, st, hover && enabled, held);
     DrawContent(rect, content, st);
     OfferTooltip(id, screen, content.tooltip);
-    Record(GuiKind::Button, content.text, content.image, screen, true);
+    Record(GuiKind::Button, content.text, PictureName(content), screen, true);
     return result;
 }
 
@@ -301,24 +351,20 @@ std::string Gui::TextField(const Rect& rect, std::string_view text, int maxLengt
     if (focused)  // the caret, after the last character
         surface_.FillRect(matrix.Apply(Rect(end.x + 1, end.y, 1.5f, st.fontSize)), st.textColor);
     surface_.PopClip();
-    Record(GuiKind::TextField, result, nullptr, screen, true);
+    Record(GuiKind::TextField, result, {}, screen, true);
     return result;
 }
 
-void Gui::DrawTexture(const Rect& rect, const GuiTexture* texture, Color tint) {
-    if (!texture) return;
-    const Rect screen = ToScreen(rect);
-    UseScopeLayer();
-    surface_.DrawImage(screen, *texture, Rect(0, 0, 1, 1), Dimmed(tint, enabled));
-    Record(GuiKind::Texture, {}, texture, screen, false);
+void Gui::DrawTexture(const Rect& rect, const Asset<Texture>& texture, Color tint) {
+    DrawTextureWithTexCoords(rect, texture, Rect{0, 0, 1, 1}, tint);
 }
 
-void Gui::DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv) {
+void Gui::DrawTextureWithTexCoords(const Rect& rect, const Asset<Texture>& texture, const Rect& uv, Color tint) {
     if (!texture) return;
     const Rect screen = ToScreen(rect);
     UseScopeLayer();
-    surface_.DrawImage(screen, *texture, uv, Dimmed(kWhite, enabled));
-    Record(GuiKind::Texture, {}, texture, screen, false);
+    surface_.DrawImage(screen, TextureId(texture), uv, Dimmed(tint, enabled));
+    Record(GuiKind::Texture, {}, texture.name(), screen, false);
 }
 
 Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
@@ -340,7 +386,7 @@ Rect Gui::Window(int id, const Rect& rect, const std::function<void(int)>& conte
     surface_.PushClip(screen);
     DrawFrame(screen, st, false, false);
     surface_.DrawText(Inset(r, st.padding), title, st, matrix, Dimmed(st.textColor, enabled));
-    Record(GuiKind::Window, title, nullptr, screen, false);
+    Record(GuiKind::Window, title, {}, screen, false);
     contents(id);
     UseScopeLayer();
     surface_.PopClip();

@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class Graphics;
+class Input;
+class World;
 namespace ui {
 class Canvas;
 }
@@ -31,8 +34,8 @@ struct GuiPointerState {
 };
 
 /// The immediate-mode GUI of a world: components call it from their OnGUI pass to draw and
-/// query controls (`world().Get<Gui>()`). Works without any graphics; the window's renderer
-/// draws the finished frame with `surface().RenderGl()`.
+/// query controls (`world().Get<Gui>()`). Works without any graphics; when the world's
+/// Graphics draws, the Gui adds an overlay pass that draws each finished frame over the scene.
 ///
 /// Each frame, GuiBegin reads `input()` and the screen size and refreshes the enabled
 /// canvases (lowest sortingOrder first); the components' OnGUI passes draw; GuiEnd finishes the
@@ -60,7 +63,10 @@ struct GuiPointerState {
 class Gui : public Subsystem {
 public:
     /// See GuiSurface for the font lookup.
-    explicit Gui(const std::string& fontFile = {});
+    explicit Gui(World& world, const std::string& fontFile = {});
+    ~Gui() override;
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
 
     // --- frame, driven by the world ------------------------------------------------------
     void GuiBegin() override;
@@ -68,10 +74,12 @@ public:
     void GuiEnd() override;
     void ResetDrawState();
 
-    /// The pointer and typing of the coming frame, filled by the engine's input (or a test).
+    /// The pointer and typing of the coming frame. With an Input in the world, GuiBegin takes
+    /// the pointer from it; the window's event loop adds typing. Tests without them set it.
     /// Typed text and backspaces are used up by each frame.
     GuiInput& input() { return input_; }
-    /// The real screen size in pixels (640 × 480 until a window says otherwise).
+    /// The real screen size in pixels: the graphics' screen when the world has graphics,
+    /// otherwise what was set here (640 × 480 at first).
     void SetScreenSize(vec2 size) { screenSize_ = size; }
 
     void AddCanvas(ui::Canvas& canvas);
@@ -96,10 +104,11 @@ public:
     /// Returns the text after this frame's typing; `maxLength` < 0 means no limit.
     std::string TextField(const Rect& rect, std::string_view text, int maxLength = -1, const GuiStyle* style = nullptr);
     /// Stretches the whole picture over `rect` (a narrower rect makes a gauge).
-    /// A null texture draws nothing.
-    void DrawTexture(const Rect& rect, const GuiTexture* texture, Color tint = {1, 1, 1, 1});
+    /// An empty asset draws nothing.
+    void DrawTexture(const Rect& rect, const Asset<Texture>& texture, Color tint = {1, 1, 1, 1});
     /// Stretches the part `uv` (0..1, v down) of the picture over `rect`.
-    void DrawTextureWithTexCoords(const Rect& rect, const GuiTexture* texture, const Rect& uv);
+    void DrawTextureWithTexCoords(const Rect& rect, const Asset<Texture>& texture, const Rect& uv,
+                                  Color tint = {1, 1, 1, 1});
     /// Draws a window with `id` and `title` at `rect`, calls `contents(id)` to fill it, and
     /// returns its rectangle, moved when the player drags it.
     Rect Window(int id, const Rect& rect, const std::function<void(int)>& contents, std::string_view title,
@@ -118,6 +127,8 @@ public:
     /// What the current frame has drawn so far (the canvases add to it).
     GuiRecord& recording() { return records_[building_]; }
     GuiSurface& surface() { return surface_; }
+    /// The GL texture to draw a picture with (uploaded on first use); 0 without graphics.
+    std::uintptr_t TextureId(const Asset<Texture>& texture);
 
     /// Presses and releases the pointer at `screenPos` over the next two frames, in place of
     /// the real pointer (typing still comes through).
@@ -154,12 +165,18 @@ private:
     void UseScopeLayer();
     void DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held);
     void DrawContent(const Rect& local, const GuiContent& content, const GuiStyle& style);
-    void Record(GuiKind kind, std::string_view text, const GuiTexture* picture, const Rect& screen, bool interactive);
+    void Record(GuiKind kind, std::string_view text, std::string_view picture, const Rect& screen, bool interactive);
     void OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip);
     bool ButtonBehaviour(const Rect& rect, const GuiContent& content, const GuiStyle* style, bool repeat);
     WindowState& FindWindow(int id);
     void UpdateWindowOrder();
 
+    void ReadPointer(const Input& input);
+    void UseGraphics();
+
+    World& world_;
+    Graphics* graphics_ = nullptr;  // the world's, when it draws
+    std::uint32_t overlayPass_ = 0;
     GuiSurface surface_;
     GuiInput input_;
     vec2 screenSize_{640, 480};

@@ -4,6 +4,13 @@
 #include <cstdio>
 
 namespace engine {
+namespace {
+
+bool Pressable(GuiKind kind) {
+    return kind == GuiKind::Button || kind == GuiKind::TextField || kind == GuiKind::InputField;
+}
+
+}  // namespace
 
 std::string_view ToString(GuiKind kind) {
     static constexpr std::array<std::string_view, 10> kNames = {"Label",   "Box",   "Button", "Window", "TextField",
@@ -51,7 +58,7 @@ std::string GuiRecord::Describe() const {
         out += '"';
         if (!e.picture.empty()) out += " [" + e.picture + "]";
         std::snprintf(buf, sizeof buf, " (%.0f, %.0f %.0fx%.0f)%s\n", e.rect.x, e.rect.y, e.rect.width, e.rect.height,
-                      e.enabled ? "" : " disabled");
+                      e.enabled || !Pressable(e.kind) ? "" : " disabled");
         out += buf;
     }
     return out;

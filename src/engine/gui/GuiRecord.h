@@ -44,7 +44,8 @@ public:
     const GuiRecordEntry* FindByPicture(std::string_view name) const;
     bool IsShown(std::string_view text) const { return FindByText(text) != nullptr; }
 
-    /// One line per visible entry, for failure messages: `Button "Retry" (280, 180 160x40)`.
+    /// One line per visible entry, for failure messages: `Button "Retry" (280, 180 160x40)`,
+    /// with "disabled" after a button or field that does not react.
     std::string Describe() const;
 
 private:

@@ -220,14 +220,13 @@ void GuiSurface::OutlineRect(const Rect& r, Color color) {
     impl_->current->list->AddRect(ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)), ToU32(color));
 }
 
-void GuiSurface::DrawImage(const Rect& r, const GuiTexture& texture, const Rect& uv, Color tint) {
-    if (texture.glTexture == 0) {
+void GuiSurface::DrawImage(const Rect& r, std::uintptr_t glTexture, const Rect& uv, Color tint) {
+    if (glTexture == 0) {
         FillRect(r, tint);
         return;
     }
-    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(texture.glTexture), ImVec2(r.x, r.y),
-                                   ImVec2(XMax(r), YMax(r)), ImVec2(uv.x, uv.y), ImVec2(XMax(uv), YMax(uv)),
-                                   ToU32(tint));
+    impl_->current->list->AddImage(reinterpret_cast<ImTextureID>(glTexture), ImVec2(r.x, r.y), ImVec2(XMax(r), YMax(r)),
+                                   ImVec2(uv.x, 1 - uv.y), ImVec2(XMax(uv), 1 - YMax(uv)), ToU32(tint));
 }
 
 vec2 GuiSurface::DrawText(const Rect& area, std::string_view text, const GuiStyle& style, const GuiMatrix& m,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,10 @@ public:
 
     void FillRect(const Rect& rect, Color color);
     void OutlineRect(const Rect& rect, Color color);
-    /// Draws the part `uv` (0..1 across the picture, v down) of `texture` stretched over
-    /// `rect`. A texture not on the GPU shows as a rectangle of the tint.
-    void DrawImage(const Rect& rect, const GuiTexture& texture, const Rect& uv, Color tint);
+    /// Draws the part `uv` (0..1 across the picture, v down) of the GL texture `glTexture`
+    /// stretched over `rect`. Textures are taken as the renderer stores them, bottom row first.
+    /// Texture 0 (not on a GPU) shows as a rectangle of the tint.
+    void DrawImage(const Rect& rect, std::uintptr_t glTexture, const Rect& uv, Color tint);
     /// Lays `text` out in `area` (virtual pixels) by the style's size, alignment and word wrap
     /// and draws it through `m` in `color`. The text is drawn as it is, never interpreted.
     /// Returns the virtual point just after the last character (for a caret).

@@ -1,17 +1,14 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
-
-class World;
 
 // --- rectangles ----------------------------------------------------------------------------
 // GUI rectangles grow right and down (y = 0 is the top of the screen). Contains is half-open
@@ -42,36 +39,25 @@ inline Rect Inset(const Rect& r, float d) {
     return {r.x + d, r.y + d, std::max(0.f, r.width - 2 * d), std::max(0.f, r.height - 2 * d)};
 }
 
-// --- pictures, content, transform, input ---------------------------------------------------
-
-/// A picture the GUI can draw: a content asset (content/textures/<name>.png, whose size is
-/// read on load) or made in code. `glTexture` is the GL texture name once the picture is on
-/// the GPU; without it the GUI still lays the picture out and records it by name, and a GL
-/// frame shows a plain tinted rectangle in its place.
-struct GuiTexture {
-    std::string name;
-    vec2 size{0, 0};  ///< in pixels
-    std::uintptr_t glTexture = 0;
-
-    static constexpr const char* kAssetFolder = "textures";
-    static constexpr const char* kAssetExtension = ".png";
-    static std::shared_ptr<GuiTexture> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
-};
+// --- content, transform, input -------------------------------------------------------------
 
 /// What a control shows: text, a picture, or both (picture left of the text), and the tooltip
-/// reported while the pointer is over it. Holds views: build it in the call that uses it.
+/// reported while the pointer is over it. Holds views: build it in the call that uses it. An
+/// empty picture asset shows nothing.
 struct GuiContent {
     std::string_view text;
-    const GuiTexture* image = nullptr;
+    const Asset<Texture>* image = nullptr;
     std::string_view tooltip;
 
     GuiContent() = default;
     GuiContent(const char* t) : text(t) {}
     GuiContent(std::string_view t) : text(t) {}
     GuiContent(const std::string& t) : text(t) {}
-    GuiContent(const GuiTexture* img, std::string_view tip = {}) : image(img), tooltip(tip) {}
-    GuiContent(std::string_view t, const GuiTexture* img, std::string_view tip = {})
-        : text(t), image(img), tooltip(tip) {}
+    GuiContent(const Asset<Texture>& img, std::string_view tip = {}) : image(&img), tooltip(tip) {}
+    GuiContent(std::string_view t, const Asset<Texture>& img, std::string_view tip = {})
+        : text(t), image(&img), tooltip(tip) {}
+
+    bool hasImage() const { return image && *image; }
 };
 
 /// The global GUI transform: screen = virtual * scale + translation. The game sets a scale of
@@ -96,8 +82,8 @@ struct GuiMatrix {
 };
 
 /// The pointer and keyboard text the GUI reads each frame, in screen pixels with the origin at
-/// the top-left corner. The engine's input fills it from the mouse or the first touch; tests
-/// fill it directly.
+/// the top-left corner. The Gui fills the pointer from the world's Input (the first touch, else
+/// the mouse) and the window's event loop adds the typing; without them tests fill it.
 struct GuiInput {
     vec2 pointer{-1, -1};
     bool pointerDown = false;  ///< primary button or a finger held

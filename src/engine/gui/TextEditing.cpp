@@ -17,13 +17,14 @@ size_t SequenceLength(std::string_view s) {
     return n;
 }
 
-}  // namespace
-
+// Number of characters (code points) in `text`.
 size_t Utf8Length(std::string_view text) {
     size_t n = 0;
     for (char c : text) n += !IsContinuation(static_cast<unsigned char>(c));
     return n;
 }
+
+}  // namespace
 
 void ApplyTyping(std::string& text, std::string_view typed, int backspaces, size_t limit) {
     for (; backspaces > 0 && !text.empty(); --backspaces) {

@@ -6,9 +6,6 @@
 
 namespace engine {
 
-/// Number of characters (UTF-8 code points) in `text`.
-size_t Utf8Length(std::string_view text);
-
 /// Edits a single-line field at its end: removes `backspaces` characters, then appends the
 /// printable characters of `typed` while the field holds fewer than `limit` characters.
 /// Control characters (line breaks, tabs, escapes) are dropped, and so are bytes that are not

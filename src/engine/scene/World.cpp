@@ -22,7 +22,9 @@ World::~World() {
     std::vector<GameObject*> all;
     objects_.ForEach([&](GameObject& o) { all.push_back(&o); });
     for (GameObject* o : all) delete o;
-    subsystems_.clear();
+    // Subsystems go in the reverse order of their adding, so each may rely on those added
+    // before it (the GUI frees its GL objects while the graphics' context still exists).
+    while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
