@@ -1,11 +1,12 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    (void)registry;  // each engine area adds its components here
+    registry.Register<AudioSource>();
 }
 
 }  // namespace engine
