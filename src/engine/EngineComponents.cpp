@@ -3,6 +3,10 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -11,6 +15,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
     registry.Register<AudioSource>();
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<MeshRenderer>();
+    registry.Register<RenderSettings>();
 }
 
 }  // namespace engine
