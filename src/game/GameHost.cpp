@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "engine/physics/Physics.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
 
@@ -20,6 +21,7 @@ engine::WorldOptions WorldOptionsFor(const HostOptions& options) {
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
     RegisterAllComponents(world_->registry());
+    world_->AddSubsystem<engine::Physics>(*world_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);

@@ -42,12 +42,10 @@ std::shared_ptr<const AnimationClip> Clip(const std::string& name, const std::st
 }
 
 // A clip that holds the given bones turned about X by `degrees` for its whole length.
-std::shared_ptr<const AnimationClip> Hold(const std::string& name,
-                                          std::initializer_list<const char*> bones, float degrees,
-                                          const char* wrap = "Loop", float length = 1.0f) {
+std::shared_ptr<const AnimationClip> Hold(const std::string& name, std::initializer_list<const char*> bones,
+                                          float degrees, const char* wrap = "Loop", float length = 1.0f) {
     json tracks = json::array();
-    for (const char* bone : bones)
-        tracks.push_back({{"bone", bone}, {"rotation", {{0, {degrees, 0, 0}}}}});
+    for (const char* bone : bones) tracks.push_back({{"bone", bone}, {"rotation", {{0, {degrees, 0, 0}}}}});
     json j = {{"length", length}, {"wrapMode", wrap}, {"tracks", tracks}};
     return Clip(name, j.dump());
 }
@@ -68,8 +66,7 @@ TEST(AnimationClipSampling, InterpolatesKeysLinearlyAndHoldsOutsideThem) {
     const auto& keys = clip->tracks[0].position;
     struct Case {
         float time, y;
-    } cases[] = {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.3f, 0.1f},
-                 {0.5f, 0.3f}, {0.6f, 0.4f}, {2.0f, 0.4f}};
+    } cases[] = {{0.0f, 0.0f}, {0.2f, 0.0f}, {0.3f, 0.1f}, {0.5f, 0.3f}, {0.6f, 0.4f}, {2.0f, 0.4f}};
     for (auto c : cases) EXPECT_NEAR(SampleOffset(keys, c.time).y, c.y, kEps) << c.time;
     EXPECT_FLOAT_EQ(clip->length, 0.6f);
 }
@@ -89,8 +86,7 @@ TEST(AnimationClipSampling, WrapModesMapStateTimeIntoTheClip) {
     } cases[] = {{WrapMode::Loop, 1.25f, 0.25f},     {WrapMode::Loop, 3.0f, 0.0f},
                  {WrapMode::PingPong, 1.25f, 0.75f}, {WrapMode::PingPong, 2.25f, 0.25f},
                  {WrapMode::Once, 1.25f, 1.0f},      {WrapMode::ClampForever, 7.0f, 1.0f}};
-    for (auto c : cases)
-        EXPECT_NEAR(clip->LocalTime(c.stateTime, c.mode), c.local, kEps) << c.stateTime;
+    for (auto c : cases) EXPECT_NEAR(clip->LocalTime(c.stateTime, c.mode), c.local, kEps) << c.stateTime;
 }
 
 TEST(AnimationClipLoading, ReadsHeaderFieldsAndEulerRotations) {
@@ -117,8 +113,7 @@ TEST(AnimationClipLoading, FaultsNameTheFileAndJsonPath) {
         {R"({"tracks": [{"bone": "A", "scale": [[0.5, [1, 1, 1]], [0.5, [2, 2, 2]]]}]})",
          "Bad.json: /tracks/0/scale/1/0: key times must increase"},
         {R"({"tracks": [{"bone": "A"}, {"bone": "A"}]})", "/tracks/1/bone: second track"},
-        {R"({"length": 0.5, "tracks": [{"bone": "A", "position": [[1, [0, 0, 0]]]}]})",
-         "/length: a key lies after"},
+        {R"({"length": 0.5, "tracks": [{"bone": "A", "position": [[1, [0, 0, 0]]]}]})", "/length: a key lies after"},
         {R"([1, 2])", "Bad.json: /: expected an object"},
     };
     for (auto c : cases) {
@@ -164,11 +159,8 @@ TEST(AnimationPlay, PlayStopsOnlyTheStatesOfItsLayerUnlessAskedToStopAll) {
 TEST(AnimationPlay, OnceClipStopsAndRewindsAtItsEndWhileClampForeverHolds) {
     AnimationPlayer player(Humanoid());
     player.AddClip(Hold("Swing", {"ArmR"}, -90, "Once", 0.5f));
-    player.AddClip(Hold("Die", {"Body"}, 80, "ClampForever", 0.5f));
+    player.AddClip(Hold("Die", {"Body"}, 80, "ClampForever", 0.5f)).layer = 1;
     player.Play("Swing");
-    player.Play("Die");  // same layer: stops Swing
-    player.Play("Swing", PlayMode::StopSameLayer);
-    player.state("Die")->layer = 1;
     player.Play("Die");
     StepFor(player, 0.49f);
     EXPECT_TRUE(player.IsPlaying("Swing"));
@@ -439,7 +431,7 @@ const char* kHeroAnimator = R"({
 })";
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     AnimatorTest() {
         clips_["Idle"] = Hold("Idle", {"LegR", "ArmR"}, 0);
         clips_["Run"] = Hold("Run", {"LegR", "ArmR"}, 40);
@@ -461,13 +453,10 @@ class AnimatorTest : public ::testing::Test {
     }
 
     void StepFor(float seconds, float dt = 0.01f) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i)
-            machine_->Advance(dt);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i) machine_->Advance(dt);
     }
 
-    std::string_view Current(int layer = 0) const {
-        return machine_->GetCurrentAnimatorStateInfo(layer).name;
-    }
+    std::string_view Current(int layer = 0) const { return machine_->GetCurrentAnimatorStateInfo(layer).name; }
 
     float Turn(const char* bone) { return TurnX(machine_->Sample(), machine_->rig(), bone); }
 
@@ -719,7 +708,7 @@ TEST(AnimationComponent, ReportsMissingClipsAndBonesOnce) {
     EXPECT_TRUE(animation.Play("Wag"));
     animation.Play("Wag");
     world.Run(2);
-    EXPECT_EQ(world.log().Count("clip \"Wag\" moves \"Tail\", which the model does not have"), 1u);
+    EXPECT_EQ(world.log().Count("clip \"Wag\" moves bones the model does not have: \"Tail\""), 1u);
     EXPECT_NEAR(PartTurnX(hero, "Body/ArmR"), 30.0f, 1e-2f);
 }
 
@@ -730,8 +719,7 @@ TEST(AnimationComponent, MixingTransformTakesAPartOfTheModel) {
     GameObject& hero = BuildCharacter(world);
     auto& animation = hero.AddComponent<Animation>();
     ASSERT_TRUE(animation.AddMixingTransform("Slash", *hero.transform().Find("Body/ArmR")));
-    EXPECT_FALSE(
-        animation.AddMixingTransform("Slash", world.CreateObject("Elsewhere").transform()));
+    EXPECT_FALSE(animation.AddMixingTransform("Slash", world.CreateObject("Elsewhere").transform()));
     animation.state("Slash")->layer = 1;
     animation.Play("Walk");
     animation.Play("Slash");
@@ -746,8 +734,7 @@ TEST(AnimationComponent, SpawnedCopyAnimatesItsOwnParts) {
     GameObject& original = BuildCharacter(world);
     original.AddComponent<Animation>().Play("Raise");
     world.Run(1);
-    GameObject* copy =
-        world.Instantiate(Prefab(&original, "Hero"), vec3(5, 0, 0), quat(1, 0, 0, 0));
+    GameObject* copy = world.Instantiate(Prefab(&original, "Hero"), vec3(5, 0, 0), quat(1, 0, 0, 0));
     ASSERT_NE(copy, nullptr);
     original.GetComponent<Animation>()->Stop();
     copy->GetComponent<Animation>()->Play("Raise");
@@ -831,8 +818,7 @@ TEST(AnimatorComponent, WithoutAControllerWarnsOnceAndDoesNothing) {
 TEST(AnimatorComponent, ReportsAStateWhoseClipIsMissing) {
     TestWorld world;
     auto controller = std::make_shared<AnimatorController>(AnimatorController::FromJson(
-        json::parse(R"({"layers": [{"name": "Base", "states": [{"name": "Ghost"}]}]})"), "Haunt",
-        "Haunt.json"));
+        json::parse(R"({"layers": [{"name": "Base", "states": [{"name": "Ghost"}]}]})"), "Haunt", "Haunt.json"));
     GameObject& goblin = BuildCharacter(world, "Goblin");
     auto& animator = goblin.AddComponent<Animator>();
     animator.controller = Asset<AnimatorController>(controller, "Haunt");
@@ -844,8 +830,7 @@ TEST(DemoContent, EveryClipAndAnimatorLoadsAndFitsThePrimitiveCharacters) {
     TestWorld world = ContentWorld();
     auto names = [](const char* folder) {
         std::vector<std::string> out;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(ARPG_CONTENT_DIR) / folder))
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ARPG_CONTENT_DIR) / folder))
             if (entry.path().extension() == ".json") out.push_back(entry.path().stem().string());
         return out;
     };

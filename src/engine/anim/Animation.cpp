@@ -12,8 +12,7 @@ void Animation::Describe(TypeBuilder<Animation>& t) {
         .Field("clips", &Animation::clips)
         .Field("playAutomatically", &Animation::playAutomatically)
         .Method("Play", static_cast<bool (Animation::*)(const std::string&)>(&Animation::Play))
-        .Method("CrossFade",
-                static_cast<bool (Animation::*)(const std::string&, float)>(&Animation::CrossFade))
+        .Method("CrossFade", static_cast<bool (Animation::*)(const std::string&, float)>(&Animation::CrossFade))
         .Method("Stop", static_cast<void (Animation::*)()>(&Animation::Stop))
         .Method("IsPlaying", &Animation::IsPlaying);
 }
@@ -28,8 +27,7 @@ AnimationPlayer& Animation::player() {
     return *runtime_.animation;
 }
 
-AnimationState& Animation::AddClip(std::shared_ptr<const AnimationClip> c,
-                                   const std::string& name) {
+AnimationState& Animation::AddClip(std::shared_ptr<const AnimationClip> c, const std::string& name) {
     AnimationState& s = player().AddClip(std::move(c), name);
     WarnMissingBones(runtime_.warn, world().log(), gameObject(), s.binding());
     return s;
@@ -38,14 +36,12 @@ AnimationState& Animation::AddClip(std::shared_ptr<const AnimationClip> c,
 AnimationState* Animation::state(const std::string& name) {
     AnimationPlayer& p = player();
     if (AnimationState* s = p.state(name)) return s;
-    if (std::find(missingClips_.begin(), missingClips_.end(), name) != missingClips_.end())
-        return nullptr;
+    if (std::find(missingClips_.begin(), missingClips_.end(), name) != missingClips_.end()) return nullptr;
     std::string error;
     auto loaded = world().assets().Load<AnimationClip>(name, error);
     if (!loaded) {
         missingClips_.push_back(name);
-        runtime_.warn(world().log(),
-                      "\"" + gameObject().name() + "\" cannot play \"" + name + "\": " + error);
+        runtime_.warn(world().log(), "\"" + gameObject().name() + "\" cannot play \"" + name + "\": " + error);
         return nullptr;
     }
     return &AddClip(std::move(loaded), name);

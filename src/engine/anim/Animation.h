@@ -20,8 +20,13 @@ namespace engine {
 /// The bones are read (and their rest pose taken) on first use; pose changes are written in
 /// LateUpdate, after every Update and routine of the frame has had its say, in game time (a
 /// paused game holds its poses). See AnimationPlayer for fades, queues and layers.
+///
+/// Characters built from primitives animate well when every moving part is a pivot object at
+/// its joint (shoulder, hip, neck) with the visible primitive as a child below it. The demo
+/// clips move "Body" (bobbing, leaning), "Head", "ArmR" (carrying "Weapon"), "ArmL", "LegR" and
+/// "LegL", wherever in the model they hang.
 class Animation : public Component {
-  public:
+public:
     /// The default clip, played at Start when `playAutomatically` is set.
     Asset<AnimationClip> clip;
     /// Clips that get a state from the start (others are added when first played).
@@ -60,7 +65,7 @@ class Animation : public Component {
 
     static void Describe(TypeBuilder<Animation>& t);
 
-  private:
+private:
     AnimationRuntime<AnimationPlayer> runtime_;
     std::vector<std::string> missingClips_;  // names looked up in vain, not looked up again
     bool posed_ = false;                     // the last pose written came from playing states

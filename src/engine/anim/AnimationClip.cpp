@@ -12,8 +12,7 @@ using nlohmann::json;
 namespace {
 
 template <typename Key, typename Convert>
-std::vector<Key> ReadKeys(const anim_json::Reader& reader, const json& j, const std::string& path,
-                          Convert convert) {
+std::vector<Key> ReadKeys(const anim_json::Reader& reader, const json& j, const std::string& path, Convert convert) {
     std::vector<Key> keys;
     reader.Array(j, path);
     for (size_t i = 0; i < j.size(); ++i) {
@@ -22,8 +21,7 @@ std::vector<Key> ReadKeys(const anim_json::Reader& reader, const json& j, const 
         if (!key.is_array() || key.size() != 2) reader.Fail(keyPath, "expected [time, [x, y, z]]");
         float time = reader.Number(key[0], keyPath + "/0");
         if (time < 0.0f) reader.Fail(keyPath + "/0", "key time must not be negative");
-        if (!keys.empty() && time <= keys.back().time)
-            reader.Fail(keyPath + "/0", "key times must increase");
+        if (!keys.empty() && time <= keys.back().time) reader.Fail(keyPath + "/0", "key times must increase");
         keys.push_back({time, convert(reader.Vec3(key[1], keyPath + "/1"))});
     }
     return keys;
@@ -37,8 +35,7 @@ float LastKeyTime(const std::vector<Key>& keys) {
 // Index of the last key at or before `time`, assuming time lies inside the keys' range.
 template <typename Key>
 size_t KeyBefore(const std::vector<Key>& keys, float time) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const Key& key) { return t < key.time; });
+    auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.time; });
     return static_cast<size_t>(after - keys.begin()) - 1;
 }
 
@@ -59,11 +56,10 @@ glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
 }  // namespace
 
 bool ParseWrapMode(std::string_view text, WrapMode& mode) {
-    static constexpr std::pair<std::string_view, WrapMode> kNames[] = {
-        {"Once", WrapMode::Once},
-        {"Loop", WrapMode::Loop},
-        {"PingPong", WrapMode::PingPong},
-        {"ClampForever", WrapMode::ClampForever}};
+    static constexpr std::pair<std::string_view, WrapMode> kNames[] = {{"Once", WrapMode::Once},
+                                                                       {"Loop", WrapMode::Loop},
+                                                                       {"PingPong", WrapMode::PingPong},
+                                                                       {"ClampForever", WrapMode::ClampForever}};
     return anim_json::ParseName(kNames, text, mode);
 }
 
@@ -107,8 +103,7 @@ float AnimationClip::LocalTime(float stateTime, WrapMode mode) const {
     return 0.0f;
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::path& file, World&,
-                                                        std::string& error) {
+std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
     return anim_json::LoadJsonAsset<AnimationClip>(file, error, &AnimationClip::FromJson);
 }
 
@@ -124,8 +119,7 @@ AnimationClip AnimationClip::FromJson(const json& j, std::string name, std::stri
             reader.Fail("/wrapMode", "expected Once, Loop, PingPong or ClampForever");
     }
     if (const json* speed = reader.Member(j, "speed")) clip.speed = reader.Number(*speed, "/speed");
-    if (const json* layer = reader.Member(j, "layer"))
-        clip.layer = reader.Integer(*layer, "/layer");
+    if (const json* layer = reader.Member(j, "layer")) clip.layer = reader.Integer(*layer, "/layer");
 
     float lastKey = 0.0f;
     if (const json* tracks = reader.Member(j, "tracks")) {
@@ -146,12 +140,11 @@ AnimationClip AnimationClip::FromJson(const json& j, std::string name, std::stri
             if (const json* keys = reader.Member(t, "position"))
                 track.position = ReadKeys<Vec3Key>(reader, *keys, path + "/position", same);
             if (const json* keys = reader.Member(t, "rotation"))
-                track.rotation =
-                    ReadKeys<QuatKey>(reader, *keys, path + "/rotation", QuatFromEulerDegrees);
+                track.rotation = ReadKeys<QuatKey>(reader, *keys, path + "/rotation", QuatFromEulerDegrees);
             if (const json* keys = reader.Member(t, "scale"))
                 track.scale = ReadKeys<Vec3Key>(reader, *keys, path + "/scale", same);
-            lastKey = std::max({lastKey, LastKeyTime(track.position), LastKeyTime(track.rotation),
-                                LastKeyTime(track.scale)});
+            lastKey =
+                std::max({lastKey, LastKeyTime(track.position), LastKeyTime(track.rotation), LastKeyTime(track.scale)});
             clip.tracks.push_back(std::move(track));
         }
     }
@@ -161,8 +154,8 @@ AnimationClip AnimationClip::FromJson(const json& j, std::string name, std::stri
         clip.length = reader.Number(*length, "/length");
         if (clip.length < 0.0f) reader.Fail("/length", "length must not be negative");
         if (clip.length < lastKey)
-            reader.Fail("/length", "a key lies after the clip's length (last key at " +
-                                       std::to_string(lastKey) + " s)");
+            reader.Fail("/length",
+                        "a key lies after the clip's length (last key at " + std::to_string(lastKey) + " s)");
     }
     return clip;
 }

@@ -76,8 +76,7 @@ struct AnimationClip {
     std::vector<BoneTrack> tracks;
 
     /// Reads a clip; throws AnimationLoadError naming `source` and the JSON path of the fault.
-    static AnimationClip FromJson(const nlohmann::json& json, std::string name,
-                                  std::string_view source);
+    static AnimationClip FromJson(const nlohmann::json& json, std::string name, std::string_view source);
 
     // A content asset: content/clips/<Name>.json, named after its file.
     static constexpr const char* kAssetFolder = "clips";

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -13,8 +14,7 @@ bool PlayedThrough(const AnimationState& s) {
 
 }  // namespace
 
-AnimationState::AnimationState(std::string name, std::shared_ptr<const ClipBinding> binding,
-                               const Rig& rig)
+AnimationState::AnimationState(std::string name, std::shared_ptr<const ClipBinding> binding, const Rig& rig)
     : speed(binding->clip().speed),
       layer(binding->clip().layer),
       wrapMode(binding->clip().wrapMode),
@@ -54,8 +54,7 @@ void AnimationState::FadeTo(float target, float fadeLength, bool stopAtZero) {
 
 AnimationPlayer::AnimationPlayer(Rig rig) : rig_(std::move(rig)), blender_(rig_.size()) {}
 
-AnimationState& AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> clip,
-                                         std::string name) {
+AnimationState& AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (name.empty()) name = clip->name;
     auto binding = std::make_shared<const ClipBinding>(std::move(clip), rig_);
     blender_.Drive(*binding);
@@ -71,20 +70,19 @@ AnimationState& AnimationPlayer::AddClip(std::shared_ptr<const AnimationClip> cl
 }
 
 AnimationState* AnimationPlayer::state(std::string_view name) {
-    for (auto& s : states_)
-        if (!s->queued_ && s->name_ == name) return s.get();
-    return nullptr;
+    return const_cast<AnimationState*>(std::as_const(*this).state(name));
 }
 
 const AnimationState* AnimationPlayer::state(std::string_view name) const {
-    return const_cast<AnimationPlayer*>(this)->state(name);
+    for (const auto& s : states_)
+        if (!s->queued_ && s->name_ == name) return s.get();
+    return nullptr;
 }
 
 template <typename Fn>
 void AnimationPlayer::ForOthers(const AnimationState& s, PlayMode mode, Fn fn) {
     for (auto& o : states_)
-        if (o.get() != &s && !o->pending_ && (mode == PlayMode::StopAll || o->layer == s.layer))
-            fn(*o);
+        if (o.get() != &s && !o->pending_ && (mode == PlayMode::StopAll || o->layer == s.layer)) fn(*o);
 }
 
 void AnimationPlayer::Start(AnimationState& s, PlayMode mode) {
@@ -124,8 +122,7 @@ bool AnimationPlayer::CrossFade(std::string_view name, float fadeLength, PlayMod
 AnimationState* AnimationPlayer::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
     AnimationState* source = state(name);
     if (!source) return nullptr;
-    std::unique_ptr<AnimationState> copy(
-        new AnimationState(source->name_ + " - Queued Clone", source->binding_, rig_));
+    std::unique_ptr<AnimationState> copy(new AnimationState(source->name_ + " - Queued Clone", source->binding_, rig_));
     copy->source_ = source->name_;
     copy->speed = source->speed;
     copy->layer = source->layer;
@@ -157,8 +154,7 @@ void AnimationPlayer::Stop(std::string_view name) {
 }
 
 bool AnimationPlayer::IsPlaying(std::string_view name) const {
-    return std::any_of(states_.begin(), states_.end(),
-                       [&](const auto& s) { return s->enabled && s->source_ == name; });
+    return std::any_of(states_.begin(), states_.end(), [&](const auto& s) { return s->enabled && s->source_ == name; });
 }
 
 bool AnimationPlayer::isPlaying() const {
@@ -203,9 +199,7 @@ void AnimationPlayer::StartQueued() {
     for (auto& p : states_) {
         AnimationState& s = *p;
         if (!s.pending_) continue;
-        if (std::find(blockedLayers_.begin(), blockedLayers_.end(), s.layer) !=
-            blockedLayers_.end())
-            continue;
+        if (std::find(blockedLayers_.begin(), blockedLayers_.end(), s.layer) != blockedLayers_.end()) continue;
         if (LayerFinished(s))
             Start(s, s.pendingMode_);
         else
@@ -221,8 +215,8 @@ const PoseBlender& AnimationPlayer::Sample() {
     samples_.clear();
     for (const auto& s : states_) {
         if (!s->enabled || s->weight <= 0.0f) continue;
-        samples_.push_back({s->binding_.get(), s->clip().LocalTime(s->time, s->wrapMode), s->weight,
-                            s->layer, &s->mask_});
+        samples_.push_back(
+            {s->binding_.get(), s->clip().LocalTime(s->time, s->wrapMode), s->weight, s->layer, &s->mask_});
     }
     blender_.Evaluate(rig_, samples_);
     return blender_;

@@ -31,7 +31,7 @@ inline constexpr float kDefaultFadeLength = 0.3f;
 /// `time` runs unwrapped (a looping state's time keeps growing; the clip is sampled at the
 /// wrapped time). A stopped state has `enabled` false, time 0 and weight 0.
 class AnimationState {
-  public:
+public:
     const std::string& name() const { return name_; }
     const AnimationClip& clip() const { return binding_->clip(); }
     /// The clip resolved against the player's rig (which bones it moves, which it lacks).
@@ -57,7 +57,7 @@ class AnimationState {
     void AddMixingBone(int bone, bool recursive = true);
     void RemoveMixingBone(int bone);
 
-  private:
+private:
     friend class AnimationPlayer;
 
     AnimationState(std::string name, std::shared_ptr<const ClipBinding> binding, const Rig& rig);
@@ -86,7 +86,7 @@ class AnimationState {
 /// Play and CrossFade leave a state that is already playing at its current time; a stopped
 /// state starts from 0. A Once state stops and rewinds when it passes its end.
 class AnimationPlayer {
-  public:
+public:
     explicit AnimationPlayer(Rig rig);
     AnimationPlayer(const AnimationPlayer&) = delete;
     AnimationPlayer& operator=(const AnimationPlayer&) = delete;
@@ -135,7 +135,7 @@ class AnimationPlayer {
     /// Blends the playing states into the pose of the driven bones.
     const PoseBlender& Sample();
 
-  private:
+private:
     void Start(AnimationState& s, PlayMode mode);
     template <typename Fn>
     void ForOthers(const AnimationState& s, PlayMode mode, Fn fn);

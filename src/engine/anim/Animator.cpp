@@ -37,8 +37,7 @@ AnimatorStateMachine* Animator::machine() {
         return clip;
     };
     try {
-        r.animation = std::make_unique<AnimatorStateMachine>(controller.shared(),
-                                                             r.ReadBones(gameObject()), clips);
+        r.animation = std::make_unique<AnimatorStateMachine>(controller.shared(), r.ReadBones(gameObject()), clips);
     } catch (const AnimationLoadError& e) {
         failed_ = true;
         world().log().Error("\"" + gameObject().name() + "\": " + e.what() +
@@ -48,15 +47,15 @@ AnimatorStateMachine* Animator::machine() {
     for (const ClipBinding* binding : r.animation->bindings())
         WarnMissingBones(r.warn, world().log(), gameObject(), *binding);
     for (const std::string& bone : r.animation->missingMaskBones())
-        r.warn(world().log(), "\"" + gameObject().name() + "\": animator \"" + controller.name() +
-                                  "\" masks \"" + bone + "\", which the model does not have");
+        r.warn(world().log(), "\"" + gameObject().name() + "\": animator \"" + controller.name() + "\" masks \"" +
+                                  bone + "\", which the model does not have");
     return r.animation.get();
 }
 
 void Animator::Refused(const char* what, const std::string& name, bool ok) {
     if (ok) return;
-    runtime_.warn(world().log(), "\"" + gameObject().name() + "\": animator \"" +
-                                     controller.name() + "\" has no " + what + " \"" + name + "\"");
+    runtime_.warn(world().log(), "\"" + gameObject().name() + "\": animator \"" + controller.name() + "\" has no " +
+                                     what + " \"" + name + "\"");
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
@@ -108,8 +107,7 @@ void Animator::CrossFade(const std::string& state, float seconds) {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) {
     auto* m = machine();
-    return m && layer >= 0 && layer < m->layerCount() ? m->GetCurrentAnimatorStateInfo(layer)
-                                                      : AnimatorStateInfo{};
+    return m && layer >= 0 && layer < m->layerCount() ? m->GetCurrentAnimatorStateInfo(layer) : AnimatorStateInfo{};
 }
 
 bool Animator::IsInTransition(int layer) {

@@ -20,7 +20,7 @@ namespace engine {
 /// and otherwise ignored, as are calls while no controller is set. See AnimatorStateMachine for
 /// the rules of transitions.
 class Animator : public Component {
-  public:
+public:
     Asset<AnimatorController> controller;
 
     void SetFloat(const std::string& name, float value);
@@ -52,7 +52,7 @@ class Animator : public Component {
 
     static void Describe(TypeBuilder<Animator>& t);
 
-  private:
+private:
     void Refused(const char* what, const std::string& name, bool ok);
 
     AnimationRuntime<AnimatorStateMachine> runtime_;

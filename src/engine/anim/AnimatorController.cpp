@@ -49,7 +49,7 @@ bool NeedsThreshold(AnimatorConditionMode mode) {
 }
 
 class ControllerReader {
-  public:
+public:
     ControllerReader(std::string_view source) : r_(std::string(source)) {}
 
     AnimatorController Read(const json& j, std::string name) {
@@ -58,26 +58,23 @@ class ControllerReader {
         c_.name = std::move(name);
         if (const json* params = r_.Member(j, "parameters")) {
             r_.Array(*params, "/parameters");
-            for (size_t i = 0; i < params->size(); ++i)
-                ReadParameter((*params)[i], "/parameters/" + std::to_string(i));
+            for (size_t i = 0; i < params->size(); ++i) ReadParameter((*params)[i], "/parameters/" + std::to_string(i));
         }
         const json* layers = r_.Member(j, "layers");
         if (!layers) r_.Fail("", "missing \"layers\"");
         r_.Array(*layers, "/layers");
         if (layers->empty()) r_.Fail("/layers", "an animator needs at least one layer");
-        for (size_t i = 0; i < layers->size(); ++i)
-            ReadLayer((*layers)[i], "/layers/" + std::to_string(i));
+        for (size_t i = 0; i < layers->size(); ++i) ReadLayer((*layers)[i], "/layers/" + std::to_string(i));
         return std::move(c_);
     }
 
-  private:
+private:
     void ReadParameter(const json& j, const std::string& path) {
         r_.Object(j, path);
         r_.OnlyFields(j, path, {"name", "type", "default"});
         AnimatorParameter p;
         p.name = RequiredString(j, "name", path);
-        if (c_.FindParameter(p.name) >= 0)
-            r_.Fail(path + "/name", "second parameter named \"" + p.name + "\"");
+        if (c_.FindParameter(p.name) >= 0) r_.Fail(path + "/name", "second parameter named \"" + p.name + "\"");
         if (!ParseType(RequiredString(j, "type", path), p.type))
             r_.Fail(path + "/type", "expected Float, Int, Bool or Trigger");
         if (const json* d = r_.Member(j, "default")) {
@@ -137,10 +134,8 @@ class ControllerReader {
         r_.OnlyFields(j, path, {"name", "clip", "speed"});
         AnimatorStateDef s;
         s.name = RequiredString(j, "name", path);
-        if (s.name == kAnyStateName)
-            r_.Fail(path + "/name", "\"Any State\" names every state and cannot be a state");
-        if (layer.FindState(s.name) >= 0)
-            r_.Fail(path + "/name", "second state named \"" + s.name + "\"");
+        if (s.name == kAnyStateName) r_.Fail(path + "/name", "\"Any State\" names every state and cannot be a state");
+        if (layer.FindState(s.name) >= 0) r_.Fail(path + "/name", "second state named \"" + s.name + "\"");
         s.clip = s.name;
         if (const json* clip = r_.Member(j, "clip"))
             s.clip = clip->is_null() ? std::string() : r_.String(*clip, path + "/clip");
@@ -150,9 +145,7 @@ class ControllerReader {
 
     void ReadTransition(AnimatorLayerDef& layer, const json& j, const std::string& path) {
         r_.Object(j, path);
-        r_.OnlyFields(
-            j, path,
-            {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
+        r_.OnlyFields(j, path, {"from", "to", "conditions", "exitTime", "duration", "offset", "canTransitionToSelf"});
         AnimatorTransition t;
         std::string from = RequiredString(j, "from", path);
         if (from != kAnyStateName) {
@@ -165,8 +158,7 @@ class ControllerReader {
         if (const json* conds = r_.Member(j, "conditions")) {
             r_.Array(*conds, path + "/conditions");
             for (size_t i = 0; i < conds->size(); ++i)
-                t.conditions.push_back(
-                    ReadCondition((*conds)[i], path + "/conditions/" + std::to_string(i)));
+                t.conditions.push_back(ReadCondition((*conds)[i], path + "/conditions/" + std::to_string(i)));
         }
         if (const json* exit = r_.Member(j, "exitTime")) {
             t.hasExitTime = true;
@@ -181,9 +173,8 @@ class ControllerReader {
         if (const json* self = r_.Member(j, "canTransitionToSelf"))
             t.canTransitionToSelf = r_.Bool(*self, path + "/canTransitionToSelf");
         if (t.conditions.empty() && (!t.hasExitTime || t.from == AnimatorTransition::kAnyState))
-            r_.Fail(path, t.from == AnimatorTransition::kAnyState
-                              ? "a transition from Any State needs conditions"
-                              : "a transition needs conditions or an exit time");
+            r_.Fail(path, t.from == AnimatorTransition::kAnyState ? "a transition from Any State needs conditions"
+                                                                  : "a transition needs conditions or an exit time");
         layer.transitions.push_back(std::move(t));
     }
 
@@ -234,13 +225,12 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::filesystem::path& file,
-                                                                  World&, std::string& error) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::filesystem::path& file, World&,
+                                                                  std::string& error) {
     return anim_json::LoadJsonAsset<AnimatorController>(file, error, &AnimatorController::FromJson);
 }
 
-AnimatorController AnimatorController::FromJson(const json& j, std::string name,
-                                                std::string_view source) {
+AnimatorController AnimatorController::FromJson(const json& j, std::string name, std::string_view source) {
     return ControllerReader(source).Read(j, std::move(name));
 }
 

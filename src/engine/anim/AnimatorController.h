@@ -102,15 +102,14 @@ struct AnimatorController {
     std::vector<AnimatorLayerDef> layers;
 
     /// Reads a controller; throws AnimationLoadError naming `source` and the JSON path.
-    static AnimatorController FromJson(const nlohmann::json& json, std::string name,
-                                       std::string_view source);
+    static AnimatorController FromJson(const nlohmann::json& json, std::string name, std::string_view source);
 
     // A content asset: content/animators/<Name>.json, named after its file. Clips are looked up
     // when an Animator starts using the controller.
     static constexpr const char* kAssetFolder = "animators";
     static constexpr const char* kAssetExtension = ".json";
-    static std::shared_ptr<AnimatorController> LoadAsset(const std::filesystem::path& file,
-                                                         World& world, std::string& error);
+    static std::shared_ptr<AnimatorController> LoadAsset(const std::filesystem::path& file, World& world,
+                                                         std::string& error);
 
     /// Index of the parameter named `name`, or -1.
     int FindParameter(std::string_view name) const;

@@ -14,8 +14,8 @@ bool Loops(WrapMode mode) {
 
 }  // namespace
 
-AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller,
-                                           Rig rig, const ClipSource& clips)
+AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller, Rig rig,
+                                           const ClipSource& clips)
     : controller_(std::move(controller)), rig_(std::move(rig)), blender_(rig_.size()) {
     for (const AnimatorParameter& p : controller_->parameters) values_.push_back(p.defaultValue);
     for (const AnimatorLayerDef& def : controller_->layers) {
@@ -26,9 +26,8 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
             if (!s.clip.empty()) {
                 auto clip = clips(s.clip);
                 if (!clip)
-                    throw AnimationLoadError("animator " + controller_->name + ": layer \"" +
-                                             def.name + "\", state \"" + s.name + "\": no clip \"" +
-                                             s.clip + "\"");
+                    throw AnimationLoadError("animator " + controller_->name + ": layer \"" + def.name +
+                                             "\", state \"" + s.name + "\": no clip \"" + s.clip + "\"");
                 state.binding = std::make_shared<const ClipBinding>(std::move(clip), rig_);
                 blender_.Drive(*state.binding);
             }
@@ -216,9 +215,7 @@ bool AnimatorStateMachine::Holds(const AnimatorTransition& t) const {
 void AnimatorStateMachine::EvaluateTransitions(Layer& layer) {
     const float normalized = Normalized(layer, layer.current, layer.time);
     auto tryFire = [&](const AnimatorTransition& t) {
-        if (t.from == AnimatorTransition::kAnyState && t.to == layer.current &&
-            !t.canTransitionToSelf)
-            return false;
+        if (t.from == AnimatorTransition::kAnyState && t.to == layer.current && !t.canTransitionToSelf) return false;
         if (t.hasExitTime && normalized < t.exitTime) return false;
         if (!Holds(t)) return false;
         for (const AnimatorCondition& c : t.conditions)
@@ -249,8 +246,7 @@ void AnimatorStateMachine::Advance(float dt) {
     }
 }
 
-void AnimatorStateMachine::AddSample(const Layer& layer, int state, float time, float weight,
-                                     int order) {
+void AnimatorStateMachine::AddSample(const Layer& layer, int state, float time, float weight, int order) {
     const State& s = layer.states[state];
     if (!s.binding || weight <= 0.0f) return;
     const AnimationClip& clip = s.binding->clip();

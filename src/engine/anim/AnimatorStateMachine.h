@@ -36,14 +36,13 @@ struct AnimatorStateInfo {
 /// Non-looping clips hold their last frame while their state stays current. A state without a
 /// clip (or with a clip of length 0) counts as played through at once.
 class AnimatorStateMachine {
-  public:
+public:
     /// Finds a clip asset by name; returns nullptr when there is none.
     using ClipSource = std::function<std::shared_ptr<const AnimationClip>(std::string_view)>;
 
     /// Resolves every state's clip through `clips`; throws AnimationLoadError naming the
     /// controller, layer and state when a clip is missing.
-    AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller, Rig rig,
-                         const ClipSource& clips);
+    AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller, Rig rig, const ClipSource& clips);
     AnimatorStateMachine(const AnimatorStateMachine&) = delete;
     AnimatorStateMachine& operator=(const AnimatorStateMachine&) = delete;
 
@@ -82,7 +81,7 @@ class AnimatorStateMachine {
     /// Blends the layers into the pose of the driven bones.
     const PoseBlender& Sample();
 
-  private:
+private:
     struct State {
         const AnimatorStateDef* def;
         std::shared_ptr<const ClipBinding> binding;  // null for an empty state

@@ -17,8 +17,7 @@ void Reader::Fail(const std::string& path, const std::string& what) const {
 void Reader::OnlyFields(const json& object, const std::string& path,
                         std::initializer_list<std::string_view> allowed) const {
     for (const auto& [key, value] : object.items())
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            Fail(path + "/" + key, "unknown field");
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) Fail(path + "/" + key, "unknown field");
 }
 
 const json& Reader::Object(const json& j, const std::string& path) const {

@@ -35,7 +35,7 @@ template <typename T, typename Read>
 std::shared_ptr<T> LoadJsonAsset(const std::filesystem::path& file, std::string& error, Read read);
 
 class Reader {
-  public:
+public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const;
@@ -57,7 +57,7 @@ class Reader {
 
     const std::string& source() const { return source_; }
 
-  private:
+private:
     std::string source_;
 };
 

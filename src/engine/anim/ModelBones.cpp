@@ -19,8 +19,7 @@ void ModelBones::ReadChildren(Rig& rig, GameObject& parent, int parentBone, cons
         const std::string& name = child->gameObject().name();
         BonePose pose{child->localPosition(), child->localRotation(), child->localScale()};
         if (rest) {
-            const std::string path =
-                parentBone < 0 ? name : rig.bones()[parentBone].path + "/" + name;
+            const std::string path = parentBone < 0 ? name : rig.bones()[parentBone].path + "/" + name;
             int same = rest->Find(path);
             if (same >= 0 && rest->bones()[same].path == path) pose = rest->bones()[same].rest;
         }
@@ -59,11 +58,13 @@ void WarnOnce::operator()(Log& log, const std::string& line) {
     log.Warning(line);
 }
 
-void WarnMissingBones(WarnOnce& warn, Log& log, const GameObject& model,
-                      const ClipBinding& binding) {
-    for (const std::string& bone : binding.missingBones())
-        warn(log, "\"" + model.name() + "\": clip \"" + binding.clip().name + "\" moves \"" + bone +
-                      "\", which the model does not have");
+void WarnMissingBones(WarnOnce& warn, Log& log, const GameObject& model, const ClipBinding& binding) {
+    const std::vector<std::string>& missing = binding.missingBones();
+    if (missing.empty()) return;
+    std::string bones;
+    for (const std::string& bone : missing) bones += (bones.empty() ? "\"" : ", \"") + bone + "\"";
+    warn(log, "\"" + model.name() + "\": clip \"" + binding.clip().name +
+                  "\" moves bones the model does not have: " + bones);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Log;
 
 /// The descendants of a model object as a Rig, and the way back from a pose to their transforms.
 class ModelBones {
-  public:
+public:
     /// Reads the descendants of `model`, depth first. Their rest pose is taken from `rest` for
     /// bones of the same path there, and from their local transforms now otherwise. Replaces
     /// what an earlier Read found.
@@ -28,7 +28,7 @@ class ModelBones {
     /// The bone index of `object`, or -1 when it was not below the model at Read.
     int IndexOf(const GameObject& object) const;
 
-  private:
+private:
     void ReadChildren(Rig& rig, GameObject& parent, int parentBone, const Rig* rest);
 
     std::vector<ObjectRef> bones_;
@@ -36,24 +36,23 @@ class ModelBones {
 
 /// Says each diagnostic line once, so a fault met every frame does not flood the log.
 class WarnOnce {
-  public:
+public:
     void operator()(Log& log, const std::string& line);
 
-  private:
+private:
     std::vector<std::string> said_;
 };
 
 /// Warns about the bones a clip moves that the model lacks.
-void WarnMissingBones(WarnOnce& warn, Log& log, const GameObject& model,
-                      const ClipBinding& binding);
+void WarnMissingBones(WarnOnce& warn, Log& log, const GameObject& model, const ClipBinding& binding);
 
 /// The runtime of an animation component: the animation (a player or a state machine) and the
 /// bones it poses. Copies of the component (spawned from a template or a live scene object)
 /// start without a runtime, but keep the original's rest pose: a live original's parts may
 /// stand in an animated pose when it is copied, and the copy's clips must not build on that.
-template <class Animation>
+template <class Driver>
 struct AnimationRuntime {
-    std::unique_ptr<Animation> animation;
+    std::unique_ptr<Driver> animation;  ///< an AnimationPlayer or an AnimatorStateMachine
     ModelBones bones;
     WarnOnce warn;
     std::shared_ptr<const Rig> inheritedRest;

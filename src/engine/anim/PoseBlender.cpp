@@ -28,8 +28,7 @@ void AddRotation(glm::vec4& sum, const glm::quat& q, float weight) {
 
 }  // namespace
 
-ClipBinding::ClipBinding(std::shared_ptr<const AnimationClip> clip, const Rig& rig)
-    : clip_(std::move(clip)) {
+ClipBinding::ClipBinding(std::shared_ptr<const AnimationClip> clip, const Rig& rig) : clip_(std::move(clip)) {
     for (const BoneTrack& track : clip_->tracks) {
         int bone = rig.Find(track.bone);
         if (bone < 0)
@@ -56,16 +55,13 @@ void BoneMask::Rebuild(const Rig& rig) {
             if (b == e.bone || (e.recursive && rig.IsSelfOrBelow(b, e.bone))) allowed_[b] = 1;
 }
 
-PoseBlender::PoseBlender(int boneCount)
-    : channels_(boneCount, 0), pose_(boneCount), acc_(boneCount) {}
+PoseBlender::PoseBlender(int boneCount) : channels_(boneCount, 0), pose_(boneCount), acc_(boneCount) {}
 
 void PoseBlender::Drive(const ClipBinding& binding) {
     for (const ClipBinding::Target& target : binding.targets()) {
         uint8_t& bits = channels_[target.bone];
         if (bits == 0) {
-            drivenBones_.insert(
-                std::upper_bound(drivenBones_.begin(), drivenBones_.end(), target.bone),
-                target.bone);
+            drivenBones_.insert(std::upper_bound(drivenBones_.begin(), drivenBones_.end(), target.bone), target.bone);
         }
         ForEachChannel(*target.track, [&](int ch) { bits |= uint8_t(1u << ch); });
     }
@@ -82,8 +78,11 @@ void PoseBlender::Evaluate(const Rig& rig, std::span<const ClipSample> samples) 
 
     order_.clear();
     for (const ClipSample& s : samples) order_.push_back(&s);
-    std::stable_sort(order_.begin(), order_.end(),
-                     [](const ClipSample* a, const ClipSample* b) { return a->layer > b->layer; });
+    // Highest layer first; the pointers into `samples` keep equal layers in their given order
+    // (and, unlike stable_sort, the sort needs no buffer of its own).
+    std::sort(order_.begin(), order_.end(), [](const ClipSample* a, const ClipSample* b) {
+        return a->layer != b->layer ? a->layer > b->layer : a < b;
+    });
 
     auto forEachTarget = [](const ClipSample& s, auto fn) {
         for (const ClipBinding::Target& t : s.binding->targets())
@@ -94,8 +93,7 @@ void PoseBlender::Evaluate(const Rig& rig, std::span<const ClipSample> samples) 
         size_t end = begin;
         while (end < order_.size() && order_[end]->layer == order_[begin]->layer) ++end;
 
-        for (int b : drivenBones_)
-            std::fill(std::begin(acc_[b].layerWeight), std::end(acc_[b].layerWeight), 0.0f);
+        for (int b : drivenBones_) std::fill(std::begin(acc_[b].layerWeight), std::end(acc_[b].layerWeight), 0.0f);
         for (size_t i = begin; i < end; ++i) {
             const ClipSample& s = *order_[i];
             forEachTarget(s, [&](const ClipBinding::Target& t) {
@@ -106,21 +104,16 @@ void PoseBlender::Evaluate(const Rig& rig, std::span<const ClipSample> samples) 
             const ClipSample& s = *order_[i];
             forEachTarget(s, [&](const ClipBinding::Target& t) {
                 Accumulator& a = acc_[t.bone];
-                auto share = [&](int ch) {
-                    return s.weight * a.remaining[ch] / std::max(a.layerWeight[ch], 1.0f);
-                };
+                auto share = [&](int ch) { return s.weight * a.remaining[ch] / std::max(a.layerWeight[ch], 1.0f); };
                 const BoneTrack& track = *t.track;
-                if (!track.position.empty())
-                    a.position += SampleOffset(track.position, s.time) * share(0);
-                if (!track.rotation.empty())
-                    AddRotation(a.rotation, SampleTurn(track.rotation, s.time), share(1));
+                if (!track.position.empty()) a.position += SampleOffset(track.position, s.time) * share(0);
+                if (!track.rotation.empty()) AddRotation(a.rotation, SampleTurn(track.rotation, s.time), share(1));
                 if (!track.scale.empty()) a.scale += SampleFactor(track.scale, s.time) * share(2);
             });
         }
         for (int b : drivenBones_) {
             Accumulator& a = acc_[b];
-            for (int ch = 0; ch < 3; ++ch)
-                a.remaining[ch] *= 1.0f - std::min(a.layerWeight[ch], 1.0f);
+            for (int ch = 0; ch < 3; ++ch) a.remaining[ch] *= 1.0f - std::min(a.layerWeight[ch], 1.0f);
         }
         begin = end;
     }

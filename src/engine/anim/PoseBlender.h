@@ -13,7 +13,7 @@ namespace engine {
 
 /// A clip resolved against a rig: the bone each of its tracks moves.
 class ClipBinding {
-  public:
+public:
     struct Target {
         int bone;
         const BoneTrack* track;
@@ -26,7 +26,7 @@ class ClipBinding {
     /// Bones the clip names that the rig does not have (their tracks are ignored).
     const std::vector<std::string>& missingBones() const { return missing_; }
 
-  private:
+private:
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<Target> targets_;
     std::vector<std::string> missing_;
@@ -35,7 +35,7 @@ class ClipBinding {
 /// The bones a clip may move when it is restricted by mixing transforms. With no mixing
 /// transform added it allows every bone.
 class BoneMask {
-  public:
+public:
     /// Allows `bone`, and with `recursive` every bone below it.
     void Add(const Rig& rig, int bone, bool recursive = true);
     /// Takes back an earlier Add of `bone`; with none left the mask allows every bone again.
@@ -45,7 +45,7 @@ class BoneMask {
         return entries_.empty() || (bone < static_cast<int>(allowed_.size()) && allowed_[bone]);
     }
 
-  private:
+private:
     void Rebuild(const Rig& rig);
 
     struct Entry {
@@ -74,7 +74,7 @@ struct ClipSample {
 /// full weight hides lower layers for the bones it moves, and leaves all other bones to them.
 /// Weight that no layer takes goes to the rest pose.
 class PoseBlender {
-  public:
+public:
     enum Channel : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
 
     explicit PoseBlender(int boneCount);
@@ -93,7 +93,7 @@ class PoseBlender {
     /// The local pose of a driven bone after the last Evaluate.
     const BonePose& pose(int bone) const { return pose_[bone]; }
 
-  private:
+private:
     struct Accumulator {
         glm::vec3 position;
         glm::vec4 rotation;  // quaternion sum, xyzw

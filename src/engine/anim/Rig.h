@@ -23,7 +23,7 @@ struct BonePose {
 /// itself is not a bone, so animation never moves the object that carries it. Each bone keeps its
 /// rest pose (its local transform when the rig was built): clips move bones relative to it.
 class Rig {
-  public:
+public:
     struct Bone {
         std::string name;
         std::string path;
@@ -46,7 +46,7 @@ class Rig {
     const std::vector<Bone>& bones() const { return bones_; }
     int size() const { return static_cast<int>(bones_.size()); }
 
-  private:
+private:
     std::vector<Bone> bones_;
 };
 

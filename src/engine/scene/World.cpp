@@ -178,13 +178,9 @@ GameObject& World::CreateObject(std::string name) {
 
 void World::MakeLive(GameObject& root) {
     // Every object of the tree joins the indexes first, so Awake can find its siblings.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    for (GameObject* o : CollectTree(root)) {
         o->live_ = true;
         IndexAdd(nameIndex_, o->name_, o, o->nameSlot_);
-        for (Transform* child : o->transform_.children()) stack.push_back(&child->gameObject());
     }
     root.RefreshActive();
 }
@@ -297,16 +293,16 @@ void World::DestroyComponentNow(Component& c) {
     c.destroyed_ = true;
 }
 
+std::vector<GameObject*> World::CollectTree(GameObject& root) {
+    std::vector<GameObject*> tree{&root};
+    for (std::size_t i = 0; i < tree.size(); ++i)
+        for (Transform* child : tree[i]->transform_.children()) tree.push_back(&child->gameObject());
+    return tree;
+}
+
 void World::DestroyNow(GameObject& object) {
     // Collect the tree first: callbacks below must not change which objects go.
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (Transform* child : o->transform_.children()) stack.push_back(&child->gameObject());
-    }
+    const std::vector<GameObject*> tree = CollectTree(object);
     const bool wasLive = object.live_;
     for (GameObject* o : tree) o->live_ = false;
     if (wasLive) object.RefreshActive();  // OnDisable everywhere, removal from the tag index
@@ -321,14 +317,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FreeTree(GameObject& object) {
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (Transform* child : o->transform_.children()) stack.push_back(&child->gameObject());
-    }
+    const std::vector<GameObject*> tree = CollectTree(object);
     for (GameObject* o : tree) objects_.Erase(o->id_);
     for (GameObject* o : tree) delete o;
 }

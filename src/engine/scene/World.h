@@ -177,6 +177,8 @@ private:
     void MakeLive(GameObject& root);
     void DestroyNow(GameObject& object);
     void FreeTree(GameObject& object);  // objects that never went live
+    /// The object and all its descendants, parents before children.
+    static std::vector<GameObject*> CollectTree(GameObject& root);
     void Enable(Component& c);
     void Disable(Component& c);
     void AddToHooks(Component& c);
