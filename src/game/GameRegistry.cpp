@@ -2,11 +2,13 @@
 
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "movement/MovementComponents.h"
 
 namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    RegisterMovementComponents(registry);
 }
 
 }  // namespace game

@@ -406,7 +406,7 @@ void CharacterMotorC::OnControllerColliderHit(const engine::ControllerColliderHi
         groundNormal = hit.normal;
     else
         groundNormal = lastGroundNormal;
-    movingPlatform.hitPlatform = hit.gameObject;
+    movingPlatform.hitPlatform = &hit.gameObject();
     movement.hitPoint = hit.point;
     movement.frameVelocity = vec3(0);
 }

@@ -52,7 +52,7 @@ struct CharacterMotorMovement {
     float gravity = 10.0f;
     float maxFallSpeed = 20.0f;
     /// What the last move touched.
-    engine::CollisionFlags collisionFlags = engine::CollisionFlags::None;
+    engine::CollisionFlags collisionFlags = engine::kCollisionNone;
     /// The character's velocity as recorded after the last step.
     engine::vec3 velocity{0};
     /// Platform velocity carried after leaving a platform.

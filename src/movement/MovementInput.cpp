@@ -16,7 +16,7 @@ engine::vec2 ReadMoveInput(const engine::Input* input, const engine::GameObject*
 }
 
 bool TouchedGroundBelow(const engine::CharacterController* cc) {
-    return cc && (cc->collisionFlags() & engine::CollisionFlags::Below) != engine::CollisionFlags::None;
+    return cc && cc->isGrounded();
 }
 
 }  // namespace game
