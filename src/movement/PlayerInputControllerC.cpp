@@ -211,6 +211,8 @@ void PlayerInputControllerC::ReadMovement(const engine::Input* input) {
 
 void PlayerInputControllerC::StopSprint() {
     sprint = false;
+    // A sprint restarted in the same frame must not drain through two routines.
+    StopRoutine("Dasher");
     recover = true;
     if (CharacterMotorC* m = motor.get()) {
         m->movement.maxForwardSpeed = walkSpeed;
