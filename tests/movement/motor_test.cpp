@@ -78,11 +78,16 @@ TEST(CharacterMotorJump, StartsAtTheJumpSpeedAndSaysSo) {
     EXPECT_NEAR(c.velocity().y, 4.472f, 0.01f);
 }
 
+// Frames of 0.01 s, so a press can fall 0.15 s before the landing step.
+constexpr float kFineFrame = 0.01f;
+
 /// Frame on which a character dropped from 3 units first lands.
 int LandingFrame(MovementWorld& world, Character& c) {
-    for (int frame = 1; frame < 600; ++frame) {
-        world.Step(testing_support::kFrame);
-        if (c.motor.grounded) return frame;
+    bool left = false;  // the motor starts grounded until its first step finds no ground
+    for (int frame = 1; frame < 1000; ++frame) {
+        world.Step(kFineFrame);
+        left = left || !c.motor.grounded;
+        if (left && c.motor.grounded) return frame;
     }
     return -1;
 }
@@ -106,10 +111,10 @@ TEST_P(CharacterMotorJumpBuffer, HeldPressShortlyBeforeLandingJumpsOnLanding) {
     MovementWorld world;
     world.Floor();
     Character c(world, {0, 3, 0});
-    const int pressFrame = landing - static_cast<int>(std::lround(GetParam().pressBeforeLanding * 60));
-    for (int frame = 1; frame <= landing + 6; ++frame) {
+    const int pressFrame = landing - static_cast<int>(std::lround(GetParam().pressBeforeLanding / kFineFrame));
+    for (int frame = 1; frame <= landing + 10; ++frame) {
         if (frame == pressFrame) c.motor.inputJump = true;
-        world.Step(testing_support::kFrame);
+        world.Step(kFineFrame);
     }
     EXPECT_EQ(c.motor.jumping.jumping, GetParam().jumpsAgain);
     EXPECT_EQ(c.velocity().y > 1.0f, GetParam().jumpsAgain);
