@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,13 +43,15 @@ void WriteWav(const fs::path& file, float seconds, int rate = 22050) {
 
 // A content folder with sounds/Beep.wav (0.5 s) and sounds/Hum.wav (2 s).
 struct AudioContent {
-    fs::path dir = fs::path(::testing::TempDir()) / "arpg-audio-content";
+    // One folder per process: CTest runs the tests of this file side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("arpg-audio-content-" + std::to_string(getpid()));
     AudioContent() {
         fs::create_directories(dir / "sounds");
         WriteWav(dir / "sounds" / "Beep.wav", 0.5f);
         WriteWav(dir / "sounds" / "Hum.wav", 2.0f);
         std::ofstream(dir / "sounds" / "Broken.wav") << "not a sound";
     }
+    ~AudioContent() { fs::remove_all(dir); }
 };
 
 struct AudioWorld {
@@ -56,8 +59,7 @@ struct AudioWorld {
     World world{WorldOptions{.contentDir = content.dir}};
     AudioDevice& audio;
 
-    explicit AudioWorld(AudioDevice::Output output)
-        : audio(world.AddSubsystem<AudioDevice>(world, output)) {
+    explicit AudioWorld(AudioDevice::Output output) : audio(world.AddSubsystem<AudioDevice>(world, output)) {
         world.registry().Register<AudioSource>();
     }
 
@@ -84,7 +86,7 @@ struct AudioWorld {
 
 // Every behaviour holds for a real mixer (the dummy driver in tests) and for silent output.
 class AudioPlayback : public ::testing::TestWithParam<AudioDevice::Output> {
-  protected:
+protected:
     AudioWorld w{GetParam()};
 };
 
@@ -172,8 +174,7 @@ TEST_P(AudioPlayback, ASceneSourceLoadsItsClipByNameAndPlaysOnAwake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioPlayback,
-                         ::testing::Values(AudioDevice::Output::System,
-                                           AudioDevice::Output::Silent),
+                         ::testing::Values(AudioDevice::Output::System, AudioDevice::Output::Silent),
                          [](const auto& info) {
                              return info.param == AudioDevice::Output::System ? "Mixer" : "Silent";
                          });

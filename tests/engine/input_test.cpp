@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +6,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputEvents.h"
+#include "engine/input/InputSteps.h"
 #include "engine/scene/World.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace engine {
 namespace {
@@ -17,7 +21,8 @@ constexpr const char* kBindings = R"({
     { "name": "Horizontal", "negative": ["a"], "positive": ["d"],
       "sensitivity": 3, "gravity": 2, "snap": true,
       "analog": [{ "source": "gamepad left x", "dead": 0.2 }] },
-    { "name": "Vertical", "negative": ["s"], "positive": ["w"], "sensitivity": 4, "gravity": 4 },
+    { "name": "Vertical", "negative": ["s"], "positive": ["w"], "sensitivity": 4, "gravity": 4,
+      "analog": [{ "source": "gamepad left y" }] },
     { "name": "Jump", "positive": ["space", "gamepad a"] },
     { "name": "Mouse X", "analog": [{ "source": "mouse x", "sensitivity": 0.5 }] },
     { "name": "Mouse ScrollWheel", "analog": [{ "source": "mouse wheel", "sensitivity": 0.1 }] }
@@ -131,10 +136,8 @@ TEST_P(InputStick, DeadZoneIsCutAndRescaledAndHalfwayCountsAsHeld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InputStick,
-                         ::testing::Values(StickCase{0.15f, 0.0f, false},
-                                           StickCase{-0.6f, -0.5f, true},
-                                           StickCase{0.4f, 0.25f, false},
-                                           StickCase{1.0f, 1.0f, true}));
+                         ::testing::Values(StickCase{0.15f, 0.0f, false}, StickCase{-0.6f, -0.5f, true},
+                                           StickCase{0.4f, 0.25f, false}, StickCase{1.0f, 1.0f, true}));
 
 TEST_F(InputAnalog, TheStrongerOfKeyAndStickWins) {
     input.FeedGamepadAxis(1, GamepadAxis::LeftX, -0.6f);  // -0.5 after the dead zone
@@ -264,6 +267,80 @@ TEST_F(InputTouches, FingersGetTheLowestFreeIdAndAQuickTapShowsBothPhases) {
     EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
 }
 
+// --- Platform events ----------------------------------------------------------------------------
+
+struct InputPlatformEvents : InputFixture {
+    InputPlatformEvents() { input.SetScreenSize({800, 600}); }
+    void Send(const SDL_Event& e) { HandleInputEvent(input, e); }
+    void Key(SDL_Scancode code, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat;
+        Send(e);
+    }
+};
+
+TEST_F(InputPlatformEvents, KeysArriveByScanCodeAndRepeatsAreIgnored) {
+    Key(SDL_SCANCODE_W, true);
+    Frames(1);
+    EXPECT_TRUE(input.GetKeyDown(Key::W));
+    Key(SDL_SCANCODE_W, false);
+    Key(SDL_SCANCODE_W, true, /*repeat=*/true);
+    Frames(1);
+    EXPECT_FALSE(input.GetKey(Key::W));
+}
+
+TEST_F(InputPlatformEvents, MouseAndFingersAreTurnedToTheBottomLeftOrigin) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 100;
+    motion.motion.xrel = 3;
+    motion.motion.yrel = 4;
+    Send(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 5;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.25f;
+    Send(finger);
+    Frames(1);
+    EXPECT_EQ(input.mousePosition(), glm::vec2(10, 500));
+    EXPECT_EQ(input.mouseDelta(), glm::vec2(3, -4));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(200, 450));
+}
+
+TEST_F(InputPlatformEvents, MouseEventsMadeFromTouchesAreIgnored) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.which = SDL_TOUCH_MOUSEID;
+    press.button.button = SDL_BUTTON_LEFT;
+    Send(press);
+    Frames(1);
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputPlatformEvents, StickUpIsPositiveAndTheWindowSizeFollowsResizes) {
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.which = 3;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    axis.caxis.value = -32767;  // SDL reports a stick pushed up as negative
+    Send(axis);
+    SDL_Event resize{};
+    resize.type = SDL_WINDOWEVENT;
+    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resize.window.data1 = 1280;
+    resize.window.data2 = 720;
+    Send(resize);
+    Frames(1);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+    EXPECT_EQ(input.screenSize(), glm::ivec2(1280, 720));
+}
+
 // --- Scripted input ---------------------------------------------------------------------------
 
 using InputScripted = InputFixture;
@@ -329,18 +406,32 @@ TEST_F(InputScripted, UnknownNamesAreRefused) {
     EXPECT_EQ(log.size(), 2u);
 }
 
-// A component that walks forward with the "Vertical" axis, as the player's input does.
+// A component that walks forward with the "Vertical" axis, as the player's input does, and
+// counts the other inputs it sees.
 struct WalkerC : Component {
     float speed = 2.0f;
     float travelled = 0.0f;
     int jumps = 0;
+    int sprintFrames = 0;
+    int talks = 0;
+    int touchesBegan = 0;
 
     void Update() override {
         Input* input = world().Get<Input>();
         travelled += input->GetAxis("Vertical") * speed * world().time().deltaTime;
         jumps += input->GetButtonDown("Jump");
+        sprintFrames += input->GetKey(Key::LeftShift);
+        talks += input->GetKeyDown("e");
+        for (const Touch& t : input->touches()) touchesBegan += t.phase == TouchPhase::Began;
     }
-    static void Describe(TypeBuilder<WalkerC>& t) { t.Field("speed", &WalkerC::speed); }
+    static void Describe(TypeBuilder<WalkerC>& t) {
+        t.Field("speed", &WalkerC::speed)
+            .Field("travelled", &WalkerC::travelled)
+            .Field("jumps", &WalkerC::jumps)
+            .Field("sprintFrames", &WalkerC::sprintFrames)
+            .Field("talks", &WalkerC::talks)
+            .Field("touchesBegan", &WalkerC::touchesBegan);
+    }
 };
 
 TEST(InputScriptedRun, ScriptedHoldDrivesAComponentThroughTheWorldFrames) {
@@ -357,6 +448,77 @@ TEST(InputScriptedRun, ScriptedHoldDrivesAComponentThroughTheWorldFrames) {
     // 2 * (0.125 + 0.75 + 0.125) = 2 units.
     EXPECT_NEAR(walker.travelled, 2.0f, 0.02f);
     EXPECT_EQ(walker.jumps, 1);
+}
+
+struct InputScriptSteps : ::testing::Test {
+    World world;
+    ScriptRunner runner;
+    InputScriptSteps() {
+        world.AddSubsystem<Input>(world, TestBindings());
+        world.registry().Register<WalkerC>();
+        world.CreateObject("Walker").AddComponent<WalkerC>();
+        AddInputSteps(runner);
+    }
+    ScriptOutcome Play(const char* steps) { return runner.RunSteps(world, Json::parse(steps), "."); }
+};
+
+TEST_F(InputScriptSteps, HoldPressKeyAndTouchStepsReachComponents) {
+    ScriptOutcome r = Play(R"([
+        { "hold": "Vertical", "value": 1, "for": 1.0 },
+        { "press": "Jump" },
+        { "wait": 1.0 },
+        { "expect": "Walker.WalkerC.travelled", "op": "~", "value": 2.0 },
+        { "expect": "Walker.WalkerC.jumps", "value": 1 },
+        { "hold": "left shift" }, { "wait": 0.5 }, { "release": "left shift" }, { "wait": 0.1 },
+        { "expect": "Walker.WalkerC.sprintFrames", "value": 31 },
+        { "key": "e" }, { "key": "e", "for": 0.5 },
+        { "expect": "Walker.WalkerC.talks", "value": 2 },
+        { "pointer": [300, 200] }, { "touch": [40, 40] }, { "touch": [80, 40], "for": 0.2 },
+        { "expect": "Walker.WalkerC.touchesBegan", "value": 2 } ])");
+    EXPECT_TRUE(r.passed) << r.message;
+    EXPECT_EQ(r.frames, 60 + 1 + 60 + 1 + 30 + 6 + 1 + 30 + 1 + 12);
+    EXPECT_EQ(world.Get<Input>()->mousePosition(), glm::vec2(300, 200));
+}
+
+struct BadStep {
+    const char* step;
+    const char* failure;
+};
+
+class InputScriptStepErrors : public InputScriptSteps, public ::testing::WithParamInterface<BadStep> {};
+
+TEST_P(InputScriptStepErrors, SayWhatIsWrong) {
+    ScriptOutcome r = Play(GetParam().step);
+    EXPECT_FALSE(r.passed);
+    EXPECT_NE(r.message.find(GetParam().failure), std::string::npos) << r.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptStepErrors,
+    ::testing::Values(BadStep{R"([{ "hold": "Sideways", "for": 1 }])", "no input axis, button or key \"Sideways\""},
+                      BadStep{R"([{ "press": "Fire9" }])", "no input axis, button or key \"Fire9\""},
+                      BadStep{R"([{ "key": "hyper" }])", "no key \"hyper\""},
+                      BadStep{R"([{ "hold": "Vertical", "for": -1 }])", "\"for\" takes seconds"},
+                      BadStep{R"([{ "hold": "Vertical", "value": "up" }])", "\"value\" takes a number"},
+                      BadStep{R"([{ "touch": [1] }])", "\"touch\" takes [x, y]"}));
+
+TEST(InputScriptStepsWithoutInput, FailInsteadOfCrashing) {
+    World world;
+    ScriptRunner runner;
+    AddInputSteps(runner);
+    ScriptOutcome r = runner.RunSteps(world, Json::parse(R"([{ "press": "Jump" }])"), ".");
+    EXPECT_FALSE(r.passed);
+    EXPECT_NE(r.message.find("this world has no input"), std::string::npos) << r.message;
+}
+
+TEST(InputControlNames, EveryKeyNameReadsBackAsItsKey) {
+    for (int k = 0; k < kKeyCount; ++k) {
+        EXPECT_EQ(KeyFromName(KeyName(Key(k))), Key(k)) << KeyName(Key(k));
+    }
+    EXPECT_EQ(KeyFromName("left shift"), Key::LeftShift);
+    EXPECT_EQ(ControlFromName("mouse 1"), Control::OfMouse(1));
+    EXPECT_EQ(ControlFromName("gamepad dpad right"), Control::Of(GamepadButton::DpadRight));
+    EXPECT_FALSE(KeyFromName("mouse 0"));
 }
 
 // --- Bindings files ---------------------------------------------------------------------------
@@ -380,16 +542,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "input.json: axes[0].positive[0]: unknown control \"lft shift\""},
         BadBindings{R"({"axes": [{"name": "Jump"}, {"name": "Jump"}]})",
                     "input.json: axes[1].name: \"Jump\" is defined twice"},
-        BadBindings{R"({"axes": [{"name": "X", "gravity": -1}]})",
-                    "input.json: axes[0].gravity: must not be negative"},
+        BadBindings{R"({"axes": [{"name": "X", "gravity": -1}]})", "input.json: axes[0].gravity: must not be negative"},
         BadBindings{R"({"axes": [{"name": "X", "analog": [{"source": "mouse z"}]}]})",
                     "input.json: axes[0].analog[0].source: unknown analog source \"mouse z\""},
         BadBindings{R"({"axes": [{"name": "X", "analog": [{"source": "mouse x", "dead": 1}]}]})",
                     "input.json: axes[0].analog[0].dead: must be below 1"},
-        BadBindings{R"({"axes": [{"name": "X", "snapp": true}]})",
-                    "input.json: axes[0]: unknown field \"snapp\""},
-        BadBindings{R"({"axes": [], "keys": {"hyper": []}})",
-                    "input.json: keys: unknown key \"hyper\""},
+        BadBindings{R"({"axes": [{"name": "X", "snapp": true}]})", "input.json: axes[0]: unknown field \"snapp\""},
+        BadBindings{R"({"axes": [], "keys": {"hyper": []}})", "input.json: keys: unknown key \"hyper\""},
         BadBindings{R"({"axes": [], "keys": {"e": ["gamepad z"]}})",
                     "input.json: keys.e[0]: unknown control \"gamepad z\""}));
 
@@ -402,8 +561,8 @@ TEST(InputBindingsFile, TheGameBindingsHoldEveryNameTheGameReads) {
     InputBindingsResult r = LoadInputBindings(ARPG_CONTENT_DIR "/input.json");
     ASSERT_TRUE(r.ok()) << r.error;
     Input input(r.bindings);
-    for (const char* axis : {"Horizontal", "Vertical", "Jump", "Fire1", "Fire2", "Submit", "Cancel",
-                             "Mouse X", "Mouse Y", "Mouse ScrollWheel"}) {
+    for (const char* axis : {"Horizontal", "Vertical", "Jump", "Fire1", "Fire2", "Submit", "Cancel", "Mouse X",
+                             "Mouse Y", "Mouse ScrollWheel"}) {
         EXPECT_TRUE(input.HasAxis(axis)) << axis;
     }
 }

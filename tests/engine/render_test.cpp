@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/CameraView.h"
-#include "engine/render/Image.h"
 #include "engine/render/DrawMaterial.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -46,21 +46,19 @@ TEST_P(PrimitiveMeshes, WindEveryTriangleClockwiseAroundItsOutwardNormal) {
     for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
         const auto a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
         ASSERT_LT(std::max({a, b, c}), mesh.positions.size());
-        const glm::vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a],
-                                          mesh.positions[c] - mesh.positions[a]);
+        const glm::vec3 face = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
         if (glm::length(face) < 1e-7f) continue;  // pole fans
         const glm::vec3 vertexNormals = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
         EXPECT_GT(glm::dot(face, vertexNormals), 0.0f) << "triangle " << t / 3;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllShapes, PrimitiveMeshes,
-    ::testing::Values(PrimitiveCase{PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},
-                      PrimitiveCase{PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
-                      PrimitiveCase{PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}},
-                      PrimitiveCase{PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}},
-                      PrimitiveCase{PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}}));
+INSTANTIATE_TEST_SUITE_P(AllShapes, PrimitiveMeshes,
+                         ::testing::Values(PrimitiveCase{PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},
+                                           PrimitiveCase{PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
+                                           PrimitiveCase{PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}},
+                                           PrimitiveCase{PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}},
+                                           PrimitiveCase{PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}}));
 
 TEST(MeshFiles, ReadPositionsAndTrianglesAndDeriveNormals) {
     const auto result = ParseMesh(nlohmann::json::parse(R"({
@@ -94,19 +92,15 @@ TEST_P(BadMeshFiles, FailWithTheFileAndJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMeshFiles,
     ::testing::Values(
-        BadMeshCase{R"([1, 2])", "expected a JSON object"},
-        BadMeshCase{R"({"triangles": []})", "/positions: missing"},
-        BadMeshCase{R"({"positions": [[0, 0]], "triangles": []})",
-                    "/positions/0: expected an array of 3"},
-        BadMeshCase{R"({"positions": [[0, "a", 0]], "triangles": []})",
-                    "/positions/0/1: expected a number"},
+        BadMeshCase{R"([1, 2])", "expected a JSON object"}, BadMeshCase{R"({"triangles": []})", "/positions: missing"},
+        BadMeshCase{R"({"positions": [[0, 0]], "triangles": []})", "/positions/0: expected an array of 3"},
+        BadMeshCase{R"({"positions": [[0, "a", 0]], "triangles": []})", "/positions/0/1: expected a number"},
         BadMeshCase{R"({"positions": [[0, 0, 0]]})", "/triangles: missing"},
         BadMeshCase{R"({"positions": [[0, 0, 0]], "triangles": [0, 0]})", "three per triangle"},
         BadMeshCase{R"({"positions": [[0, 0, 0]], "triangles": [0, 0, 1]})",
                     "/triangles/2: expected an index from 0 to 0"},
         BadMeshCase{R"({"positions": [[0, 0, 0]], "triangles": [0, 0, -1]})", "/triangles/2"},
-        BadMeshCase{R"({"positions": [[0, 0, 0]], "normals": [], "triangles": []})",
-                    "/normals: expected 1 entries"}));
+        BadMeshCase{R"({"positions": [[0, 0, 0]], "normals": [], "triangles": []})", "/normals: expected 1 entries"}));
 
 TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
@@ -183,10 +177,8 @@ TEST_P(CameraRays, StartOnTheNearPlaneAndProjectBackToTheirViewportPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraRays,
-                         ::testing::Values(RayCase{false, {0.5f, 0.5f}},
-                                           RayCase{false, {0.1f, 0.9f}},
-                                           RayCase{true, {0.5f, 0.5f}},
-                                           RayCase{true, {0.8f, 0.2f}}));
+                         ::testing::Values(RayCase{false, {0.5f, 0.5f}}, RayCase{false, {0.1f, 0.9f}},
+                                           RayCase{true, {0.5f, 0.5f}}, RayCase{true, {0.8f, 0.2f}}));
 
 TEST(CameraRays, ThroughTheViewCentreGoForward) {
     CameraView camera;
@@ -209,7 +201,7 @@ TEST(CameraRays, FromAScreenPointMatchTheViewportPointOfTheCameraRectangle) {
 using Rgba = std::array<int, 4>;
 
 class OffscreenRendering : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         auto created = Window::Create({"render test", 160, 120, false, false});
         ASSERT_TRUE(created.window) << created.error;
@@ -241,8 +233,7 @@ class OffscreenRendering : public ::testing::Test {
 
     void SubmitBox(const DrawMaterial& material, glm::vec3 position, float size = 2.0f, int layer = 0) {
         renderer().Submit(renderer().primitive(PrimitiveType::Box), material,
-                          glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size)),
-                          layer);
+                          glm::scale(glm::translate(glm::mat4(1.0f), position), glm::vec3(size)), layer);
     }
 
     Image Render(const SceneLighting& lighting = {}) {
@@ -262,8 +253,7 @@ Renderer* OffscreenRendering::renderer_ = nullptr;
 void ExpectColor(const Rgba& actual, const Rgba& expected, int tolerance = 2) {
     for (int c = 0; c < 3; ++c) {
         EXPECT_NEAR(actual[c], expected[c], tolerance)
-            << "channel " << c << " of (" << actual[0] << ", " << actual[1] << ", " << actual[2]
-            << ")";
+            << "channel " << c << " of (" << actual[0] << ", " << actual[1] << ", " << actual[2] << ")";
     }
 }
 
@@ -319,21 +309,19 @@ TEST_P(FogModes, BlendTheSurfaceTowardsTheFogColour) {
     lighting.environment.fogDensity = GetParam().density;
     const Image frame = Render(lighting);
     const float k = GetParam().keep;
-    ExpectColor(PixelAt(frame, 0.5f, 0.5f),
-                {int(std::lround(255 * k)), int(std::lround(255 * (1 - k))), 0, 255});
+    ExpectColor(PixelAt(frame, 0.5f, 0.5f), {int(std::lround(255 * k)), int(std::lround(255 * (1 - k))), 0, 255});
     // The clear colour is not fogged.
     ExpectColor(PixelAt(frame, 0.02f, 0.02f), {0, 0, 255, 255});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FogModes,
-    ::testing::Values(FogCase{"LinearBeforeStart", FogMode::Linear, 5, 10, 0, 1.0f},
-                      FogCase{"LinearHalfway", FogMode::Linear, 0, 8, 0, 0.5f},
-                      FogCase{"LinearPastEnd", FogMode::Linear, 0, 2, 0, 0.0f},
-                      FogCase{"Exponential", FogMode::Exponential, 0, 0, 0.1f, std::exp(-0.4f)},
-                      FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0, 0, 0.2f,
-                              std::exp(-0.64f)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, FogModes,
+                         ::testing::Values(FogCase{"LinearBeforeStart", FogMode::Linear, 5, 10, 0, 1.0f},
+                                           FogCase{"LinearHalfway", FogMode::Linear, 0, 8, 0, 0.5f},
+                                           FogCase{"LinearPastEnd", FogMode::Linear, 0, 2, 0, 0.0f},
+                                           FogCase{"Exponential", FogMode::Exponential, 0, 0, 0.1f, std::exp(-0.4f)},
+                                           FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0, 0, 0.2f,
+                                                   std::exp(-0.64f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffscreenRendering, FogSwitchedOffLeavesTheSurfaceColour) {
     SubmitBox(red_, {0, 0, 0});
@@ -421,8 +409,7 @@ TEST_F(OffscreenRendering, BatchesObjectsThatShareMeshTextureAndShader) {
         m.color = {i / 100.0f, 0, 0, 1};  // colours differ: still one batch
         SubmitBox(m, {float(i % 10) - 5, float(i / 10) - 5, 20}, 0.5f);
     }
-    renderer().Submit(renderer().primitive(PrimitiveType::Sphere), red_,
-                      glm::translate(glm::mat4(1.0f), {0, 0, 10}));
+    renderer().Submit(renderer().primitive(PrimitiveType::Sphere), red_, glm::translate(glm::mat4(1.0f), {0, 0, 10}));
     Render();
     EXPECT_EQ(renderer().stats().objectsSubmitted, 101);
     EXPECT_EQ(renderer().stats().drawCalls, 2);

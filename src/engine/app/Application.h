@@ -10,12 +10,14 @@
 
 #include <sys/types.h>
 
+#include "engine/core/Subsystem.h"
+
 namespace engine {
 
 enum class Platform { Linux, Windows, MacOS, Android, IOS, Other };
 
-class Application {
-  public:
+class Application : public Subsystem {
+public:
     /// Where refusals and launch failures go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
     /// Hands a checked address to the system; returns false when that failed. Tests and
@@ -23,7 +25,7 @@ class Application {
     using UrlOpener = std::function<bool(const std::string& url)>;
 
     explicit Application(LogFn log = {});
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -31,9 +33,7 @@ class Application {
     static Platform platform();
     /// "Linux", "Windows", "MacOS", "Android", "IOS" or "Other".
     static std::string_view PlatformName(Platform platform);
-    static bool IsMobile(Platform platform) {
-        return platform == Platform::Android || platform == Platform::IOS;
-    }
+    static bool IsMobile(Platform platform) { return platform == Platform::Android || platform == Platform::IOS; }
 
     /// Asks the frame loop to stop after the current frame.
     void Quit();
@@ -48,10 +48,11 @@ class Application {
     /// Whether OpenURL would accept the address.
     static bool IsOpenableUrl(std::string_view url);
 
-    /// Collects finished launcher processes; the frame loop calls it once a frame.
+    /// Collects finished launcher processes (so none lingers as a zombie).
+    void FrameEnd() override { ReapLaunchers(); }
     void ReapLaunchers();
 
-  private:
+private:
     bool SpawnXdgOpen(const std::string& url);
 
     LogFn log_;

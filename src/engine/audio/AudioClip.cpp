@@ -17,13 +17,12 @@ float SecondsOf(Uint32 bytes, int frequency, Uint16 format, int channels) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, World& world,
-                                                std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& file, World& world, std::string& error) {
     return Load(file, world.Get<AudioDevice>(), error);
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file,
-                                           const AudioDevice* device, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const AudioDevice* device,
+                                           std::string& error) {
     const std::string path = file.string();
     if (device && !device->silent()) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
@@ -36,8 +35,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file,
         int channels = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
         float length = SecondsOf(chunk->alen, frequency, format, channels);
-        return std::shared_ptr<AudioClip>(
-            new AudioClip(length, std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk)));
+        return std::shared_ptr<AudioClip>(new AudioClip(length, std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk)));
     }
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;

@@ -29,13 +29,11 @@ AudioDevice::AudioDevice(World& world, Output output) : world_(world) {
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        world_.log().Warning(std::string("Audio: no sound device (") + SDL_GetError() +
-                             "); sounds are silent");
+        world_.log().Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); sounds are silent");
         return;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        world_.log().Warning(std::string("Audio: no sound device (") + Mix_GetError() +
-                             "); sounds are silent");
+        world_.log().Warning(std::string("Audio: no sound device (") + Mix_GetError() + "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -65,8 +63,7 @@ int AudioDevice::StartChannel(const AudioClip& clip, bool loop) {
     return channel;
 }
 
-AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume,
-                                       bool loop) {
+AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     if (!clip) return kNoVoice;
     int channel = StartChannel(*clip, loop);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
@@ -76,8 +73,7 @@ AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, fl
 }
 
 const AudioDevice::Voice* AudioDevice::Find(VoiceId voice) const {
-    auto it = std::find_if(voices_.begin(), voices_.end(),
-                           [voice](const Voice& v) { return v.id == voice; });
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
     return it == voices_.end() ? nullptr : &*it;
 }
 
@@ -86,9 +82,8 @@ const AudioDevice::Voice* AudioDevice::Find(VoiceId voice) const {
 bool AudioDevice::OwnsChannel(const Voice& voice) const {
     if (voice.channel < 0 || !Mix_Playing(voice.channel)) return false;
     if (Mix_GetChunk(voice.channel) != voice.clip->chunk_.get()) return false;
-    return std::none_of(voices_.begin(), voices_.end(), [&voice](const Voice& other) {
-        return other.channel == voice.channel && other.id > voice.id;
-    });
+    return std::none_of(voices_.begin(), voices_.end(),
+                        [&voice](const Voice& other) { return other.channel == voice.channel && other.id > voice.id; });
 }
 
 void AudioDevice::Stop(VoiceId voice) {

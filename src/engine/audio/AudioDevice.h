@@ -22,7 +22,7 @@ class AudioClip;
 class World;
 
 class AudioDevice : public Subsystem {
-  public:
+public:
     enum class Output { System, Silent };
     using VoiceId = std::uint32_t;
     static constexpr VoiceId kNoVoice = 0;
@@ -46,7 +46,7 @@ class AudioDevice : public Subsystem {
     /// Ages the voices by the frame's unscaled time and retires those that have ended.
     void FrameBegin() override;
 
-  private:
+private:
     struct Voice {
         VoiceId id;
         std::shared_ptr<const AudioClip> clip;  // kept alive while the mixer may read it

@@ -5,11 +5,7 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      volume(other.volume),
-      playOnAwake(other.playOnAwake),
-      loop(other.loop) {}
+    : Component(other), clip(other.clip), volume(other.volume), playOnAwake(other.playOnAwake), loop(other.loop) {}
 
 AudioDevice* AudioSource::device() const {
     return world().Get<AudioDevice>();

@@ -21,7 +21,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-  public:
+public:
     Asset<AudioClip> clip;
     float volume = 1.0f;
     bool playOnAwake = true;
@@ -42,7 +42,7 @@ class AudioSource : public Component {
 
     static void Describe(TypeBuilder<AudioSource>& t);
 
-  private:
+private:
     AudioDevice* device() const;
 
     AudioDevice::VoiceId voice_ = AudioDevice::kNoVoice;

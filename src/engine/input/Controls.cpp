@@ -7,22 +7,23 @@
 namespace engine {
 namespace {
 
+// In the order of Key.
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-    "a",          "b",           "c",         "d",          "e",        "f",         "g",
-    "h",          "i",           "j",         "k",          "l",        "m",         "n",
-    "o",          "p",           "q",         "r",          "s",        "t",         "u",
-    "v",          "w",           "x",         "y",          "z",        "0",         "1",
-    "2",          "3",           "4",         "5",          "6",        "7",         "8",
-    "9",          "f1",          "f2",        "f3",         "f4",       "f5",        "f6",
-    "f7",         "f8",          "f9",        "f10",        "f11",      "f12",       "space",
-    "return",     "escape",      "tab",       "backspace",  "delete",   "insert",    "home",
-    "end",        "page up",     "page down", "up",         "down",     "left",      "right",
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
+    "s", "t", "u", "v", "w", "x", "y", "z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "space", "return", "escape", "tab", "backspace", "delete", "insert", "home", "end",
+    "page up", "page down",
+    "up", "down", "left", "right",
     "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt", "caps lock",
-    "-",          "=",           "[",         "]",          ";",        "'",         ",",
-    ".",          "/",           "\\",        "`",          "[0]",      "[1]",       "[2]",
-    "[3]",        "[4]",         "[5]",       "[6]",        "[7]",      "[8]",       "[9]",
+    "-", "=", "[", "]", ";", "'", ",", ".", "/", "\\",
+    "`",
+    "[0]", "[1]", "[2]", "[3]", "[4]", "[5]", "[6]", "[7]", "[8]", "[9]",
     "enter",
 };
+// clang-format on
 
 constexpr std::array<std::string_view, kGamepadButtonCount> kGamepadButtonNames = {
     "gamepad a",

@@ -23,137 +23,43 @@
 
 namespace engine {
 
+// clang-format off
 enum class Key : std::uint8_t {
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Digit0,
-    Digit1,
-    Digit2,
-    Digit3,
-    Digit4,
-    Digit5,
-    Digit6,
-    Digit7,
-    Digit8,
-    Digit9,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Space,
-    Return,
-    Escape,
-    Tab,
-    Backspace,
-    Delete,
-    Insert,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    UpArrow,
-    DownArrow,
-    LeftArrow,
-    RightArrow,
-    LeftShift,
-    RightShift,
-    LeftCtrl,
-    RightCtrl,
-    LeftAlt,
-    RightAlt,
-    CapsLock,
-    Minus,
-    Equals,
-    LeftBracket,
-    RightBracket,
-    Semicolon,
-    Quote,
-    Comma,
-    Period,
-    Slash,
-    Backslash,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Space, Return, Escape, Tab, Backspace, Delete, Insert, Home, End, PageUp, PageDown,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, CapsLock,
+    Minus, Equals, LeftBracket, RightBracket, Semicolon, Quote, Comma, Period, Slash, Backslash,
     BackQuote,
-    Keypad0,
-    Keypad1,
-    Keypad2,
-    Keypad3,
-    Keypad4,
-    Keypad5,
-    Keypad6,
-    Keypad7,
-    Keypad8,
-    Keypad9,
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     KeypadEnter,
     Count
 };
+// clang-format on
 
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 inline constexpr int kMouseButtonCount = 5;
 
 /// Gamepad buttons in the order of SDL's game-controller buttons.
+// clang-format off
 enum class GamepadButton : std::uint8_t {
-    A,
-    B,
-    X,
-    Y,
-    Back,
-    Guide,
-    Start,
-    LeftStick,
-    RightStick,
-    LeftShoulder,
-    RightShoulder,
-    DpadUp,
-    DpadDown,
-    DpadLeft,
-    DpadRight,
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
     Count
 };
+// clang-format on
 
 inline constexpr int kGamepadButtonCount = static_cast<int>(GamepadButton::Count);
 
 /// Gamepad analog axes, sticks reported with right and up positive (-1..1), triggers 0..1.
+// clang-format off
 enum class GamepadAxis : std::uint8_t {
-    LeftX,
-    LeftY,
-    RightX,
-    RightY,
-    LeftTrigger,
-    RightTrigger,
+    LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger,
     Count
 };
+// clang-format on
 
 inline constexpr int kGamepadAxisCount = static_cast<int>(GamepadAxis::Count);
 
@@ -163,9 +69,7 @@ struct Control {
     std::uint16_t index = 0;
 
     static constexpr Control Of(Key key) { return {static_cast<std::uint16_t>(key)}; }
-    static constexpr Control OfMouse(int button) {
-        return {static_cast<std::uint16_t>(kKeyCount + button)};
-    }
+    static constexpr Control OfMouse(int button) { return {static_cast<std::uint16_t>(kKeyCount + button)}; }
     static constexpr Control Of(GamepadButton button) {
         return {static_cast<std::uint16_t>(kKeyCount + kMouseButtonCount + int(button))};
     }
@@ -176,17 +80,13 @@ inline constexpr int kPhysicalControlCount = kKeyCount + kMouseButtonCount + kGa
 
 /// Analog sources an axis can read. Mouse sources are per-frame deltas (pixels, up and right
 /// positive; the wheel in notches, away from the player positive).
+// clang-format off
 enum class AnalogSource : std::uint8_t {
-    MouseX,
-    MouseY,
-    MouseWheel,
-    GamepadLeftX,
-    GamepadLeftY,
-    GamepadRightX,
-    GamepadRightY,
-    GamepadLeftTrigger,
-    GamepadRightTrigger,
+    MouseX, MouseY, MouseWheel,
+    GamepadLeftX, GamepadLeftY, GamepadRightX, GamepadRightY,
+    GamepadLeftTrigger, GamepadRightTrigger,
 };
+// clang-format on
 
 inline bool IsGamepadSource(AnalogSource source) {
     return source >= AnalogSource::GamepadLeftX;

@@ -35,8 +35,7 @@ void Input::FrameBegin() {
 }
 
 Input& InstallInput(World& world) {
-    InputBindingsResult loaded =
-        LoadInputBindings((world.assets().contentDir() / "input.json").string());
+    InputBindingsResult loaded = LoadInputBindings((world.assets().contentDir() / "input.json").string());
     if (!loaded.ok()) world.log().Error(loaded.error);
     return world.AddSubsystem<Input>(world, std::move(loaded.bindings));
 }
@@ -234,18 +233,15 @@ bool Input::GetKeyUp(std::string_view name) const {
 }
 
 bool Input::GetMouseButton(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].held;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].held;
 }
 
 bool Input::GetMouseButtonDown(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].pressed;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].pressed;
 }
 
 bool Input::GetMouseButtonUp(int button) const {
-    return button >= 0 && button < kMouseButtonCount &&
-           controls_[Control::OfMouse(button).index].released;
+    return button >= 0 && button < kMouseButtonCount && controls_[Control::OfMouse(button).index].released;
 }
 
 // --- Cursor -------------------------------------------------------------------------------------
@@ -305,19 +301,16 @@ void Input::FeedFingerUp(std::int64_t finger, glm::vec2 position) {
 }
 
 void Input::FeedGamepadButton(std::int32_t pad, GamepadButton button, bool down) {
-    auto it = std::find_if(gamepads_.begin(), gamepads_.end(),
-                           [pad](const GamepadState& g) { return g.id == pad; });
+    auto it = std::find_if(gamepads_.begin(), gamepads_.end(), [pad](const GamepadState& g) { return g.id == pad; });
     if (it == gamepads_.end()) it = gamepads_.insert(gamepads_.end(), GamepadState{pad});
     it->buttons[static_cast<int>(button)] = down;
-    bool anyDown = std::any_of(gamepads_.begin(), gamepads_.end(), [button](const GamepadState& g) {
-        return g.buttons[static_cast<int>(button)];
-    });
+    bool anyDown = std::any_of(gamepads_.begin(), gamepads_.end(),
+                               [button](const GamepadState& g) { return g.buttons[static_cast<int>(button)]; });
     FeedControl(Control::Of(button), anyDown);
 }
 
 void Input::FeedGamepadAxis(std::int32_t pad, GamepadAxis axis, float value) {
-    auto it = std::find_if(gamepads_.begin(), gamepads_.end(),
-                           [pad](const GamepadState& g) { return g.id == pad; });
+    auto it = std::find_if(gamepads_.begin(), gamepads_.end(), [pad](const GamepadState& g) { return g.id == pad; });
     if (it == gamepads_.end()) it = gamepads_.insert(gamepads_.end(), GamepadState{pad});
     it->axes[static_cast<int>(axis)] = std::clamp(value, -1.0f, 1.0f);
 }
@@ -383,8 +376,7 @@ void Input::LatchTouches() {
                 t.phase = TouchPhase::Ended;
                 r.finished = true;
             } else {
-                t.phase =
-                    t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
+                t.phase = t.deltaPosition != glm::vec2(0.0f) ? TouchPhase::Moved : TouchPhase::Stationary;
             }
         }
         touches_.push_back(t);
@@ -393,14 +385,20 @@ void Input::LatchTouches() {
 
 // --- Scripted input -----------------------------------------------------------------------------
 
+void Input::PressAfresh(Control control) {
+    // A press right after another one (two "press" steps in a row) is a release and a new
+    // press within one frame, as fast fingers do.
+    FeedControl(control, false);
+    FeedControl(control, true);
+}
+
 void Input::ScheduleRelease(ScriptedHold hold) {
     if (!hold.isTouch) CancelRelease(hold.control);
     scriptedHolds_.push_back(hold);
 }
 
 void Input::CancelRelease(Control control) {
-    std::erase_if(scriptedHolds_,
-                  [control](const ScriptedHold& h) { return !h.isTouch && h.control == control; });
+    std::erase_if(scriptedHolds_, [control](const ScriptedHold& h) { return !h.isTouch && h.control == control; });
 }
 
 void Input::ExpireScriptedHolds() {
@@ -427,17 +425,8 @@ bool Input::HoldAxis(std::string_view name, float value, float seconds) {
     AxisState* axis = FindAxis(name);
     if (!axis) return false;
     axis->scriptedValue = std::clamp(value, -1.0f, 1.0f);
-    FeedControl(axis->scripted, true);
+    PressAfresh(axis->scripted);
     ScheduleRelease(ScriptedHold::OfControl(axis->scripted, seconds));
-    return true;
-}
-
-bool Input::HoldButton(std::string_view name) {
-    AxisState* axis = FindAxis(name);
-    if (!axis) return false;
-    axis->scriptedValue = 1.0f;
-    CancelRelease(axis->scripted);
-    FeedControl(axis->scripted, true);
     return true;
 }
 
@@ -449,14 +438,14 @@ bool Input::ReleaseButton(std::string_view name) {
     return true;
 }
 
-bool Input::PressKey(std::string_view name) {
+bool Input::HoldKey(std::string_view name, float seconds) {
     auto control = ControlFromName(name);
     if (!control) {
         WarnUnknown("key", name);
         return false;
     }
-    FeedControl(*control, true);
-    ScheduleRelease(ScriptedHold::OfControl(*control, 0.0f));
+    PressAfresh(*control);
+    ScheduleRelease(ScriptedHold::OfControl(*control, seconds));
     return true;
 }
 

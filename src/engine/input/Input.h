@@ -16,7 +16,7 @@
 //   -1 while a negative one is, 0 when neither or both are. GetAxis moves toward a non-zero target
 //   at `sensitivity` units per second and back toward 0 at `gravity` units per second; with
 //   `snap`, pressing the opposite direction first jumps the value to 0. GetAxisRaw is the
-//   unsmoothed target (-1, 0 or 1). Analog sources are not smoothed: a mouse source is the
+//   unsmoothed target (-1, 0 or 1; a scripted hold's own value). Analog sources are not smoothed: a mouse source is the
 //   frame's mouse delta times its sensitivity, a gamepad source the stick value past its dead
 //   zone (rescaled to 0..1) times its sensitivity. When both give a value, the larger in
 //   magnitude wins (in GetAxis and GetAxisRaw alike).
@@ -35,10 +35,12 @@
 // Scripted input (tests, the script runner) goes through the same paths as devices: a scripted
 // hold of "Vertical" behaves like holding a key bound to it, with the same smoothing and the same
 // pressed/released frames. Scripted holds last whole frames: at least one, then until `seconds`
-// of unscaled frame time have passed.
+// of unscaled frame time have passed. A timed hold or press of something still held by the
+// script releases and presses it again, so two presses in a row count as two.
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,7 +76,7 @@ enum class CursorLockMode : std::uint8_t {
 };
 
 class Input : public Subsystem {
-  public:
+public:
     /// Where unknown-name warnings go (the world's log).
     using LogFn = std::function<void(const std::string&)>;
 
@@ -162,15 +164,18 @@ class Input : public Subsystem {
 
     /// Holds the named axis or button at `value` (-1..1) for `seconds` (at least one frame),
     /// as if a control bound to it were held: smoothed, pressed on the first frame, released
-    /// after the last. A new hold of the same axis replaces the old one.
+    /// after the last. A new hold of the same axis replaces the old one (pressing it afresh).
     bool HoldAxis(std::string_view name, float value, float seconds);
     /// Presses the named button for exactly one frame.
     bool PressButton(std::string_view name) { return HoldAxis(name, 1.0f, 0.0f); }
     /// Holds the named button until ReleaseButton.
-    bool HoldButton(std::string_view name);
+    bool HoldButton(std::string_view name) { return HoldAxis(name, 1.0f, std::numeric_limits<float>::infinity()); }
     bool ReleaseButton(std::string_view name);
-    /// Presses a key or other digital control ("e", "left shift", "mouse 1") for one frame.
-    bool PressKey(std::string_view name);
+    /// Holds a key or other digital control ("e", "left shift", "mouse 1") for `seconds` (at
+    /// least one frame).
+    bool HoldKey(std::string_view name, float seconds);
+    /// Presses a key or other digital control for exactly one frame.
+    bool PressKey(std::string_view name) { return HoldKey(name, 0.0f); }
     /// Holds or releases a key or other digital control until changed again.
     bool SetKeyHeld(std::string_view name, bool held);
     /// Moves the mouse pointer (bottom-left origin); the motion counts as mouse delta.
@@ -178,7 +183,7 @@ class Input : public Subsystem {
     /// A finger on `position` for `seconds` (at least one frame), then lifted.
     void TouchAt(glm::vec2 position, float seconds);
 
-  private:
+private:
     struct ControlState {
         bool down = false;      // current device state
         bool wentDown = false;  // since the last frame begin
@@ -247,9 +252,7 @@ class Input : public Subsystem {
 
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
     const AxisState* FindAxis(std::string_view name) const;
@@ -259,6 +262,7 @@ class Input : public Subsystem {
 
     void ExpireScriptedHolds();
     void AgeScriptedHolds(float deltaTime);
+    void PressAfresh(Control control);
     void ScheduleRelease(ScriptedHold hold);
     void CancelRelease(Control control);
     void LatchControls();

@@ -21,8 +21,7 @@ struct BindingError {
     throw BindingError{path, message};
 }
 
-void RequireOnlyFields(const json& object, const std::string& path,
-                       std::initializer_list<std::string_view> allowed) {
+void RequireOnlyFields(const json& object, const std::string& path, std::initializer_list<std::string_view> allowed) {
     if (!object.is_object()) Fail(path, "expected an object");
     for (const auto& [field, value] : object.items()) {
         bool known = false;
@@ -31,8 +30,7 @@ void RequireOnlyFields(const json& object, const std::string& path,
     }
 }
 
-float ReadNonNegative(const json& object, const char* field, float fallback,
-                      const std::string& path) {
+float ReadNonNegative(const json& object, const char* field, float fallback, const std::string& path) {
     if (!object.contains(field)) return fallback;
     const json& value = object[field];
     if (!value.is_number()) Fail(path + "." + field, "expected a number");
@@ -75,11 +73,9 @@ AnalogBinding ReadAnalog(const json& object, const std::string& path) {
 }
 
 AxisBinding ReadAxis(const json& object, const std::string& path) {
-    RequireOnlyFields(object, path,
-                      {"name", "positive", "negative", "sensitivity", "gravity", "snap", "analog"});
+    RequireOnlyFields(object, path, {"name", "positive", "negative", "sensitivity", "gravity", "snap", "analog"});
     AxisBinding axis;
-    if (!object.contains("name") || !object["name"].is_string() ||
-        object["name"].get<std::string>().empty()) {
+    if (!object.contains("name") || !object["name"].is_string() || object["name"].get<std::string>().empty()) {
         Fail(path + ".name", "expected a non-empty name");
     }
     axis.name = object["name"].get<std::string>();

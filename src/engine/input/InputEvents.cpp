@@ -7,54 +7,34 @@
 namespace engine {
 namespace {
 
+// In the order of Key.
+// clang-format off
 constexpr std::array<SDL_Scancode, kKeyCount> kKeyScancodes = {
-    SDL_SCANCODE_A,           SDL_SCANCODE_B,
-    SDL_SCANCODE_C,           SDL_SCANCODE_D,
-    SDL_SCANCODE_E,           SDL_SCANCODE_F,
-    SDL_SCANCODE_G,           SDL_SCANCODE_H,
-    SDL_SCANCODE_I,           SDL_SCANCODE_J,
-    SDL_SCANCODE_K,           SDL_SCANCODE_L,
-    SDL_SCANCODE_M,           SDL_SCANCODE_N,
-    SDL_SCANCODE_O,           SDL_SCANCODE_P,
-    SDL_SCANCODE_Q,           SDL_SCANCODE_R,
-    SDL_SCANCODE_S,           SDL_SCANCODE_T,
-    SDL_SCANCODE_U,           SDL_SCANCODE_V,
-    SDL_SCANCODE_W,           SDL_SCANCODE_X,
-    SDL_SCANCODE_Y,           SDL_SCANCODE_Z,
-    SDL_SCANCODE_0,           SDL_SCANCODE_1,
-    SDL_SCANCODE_2,           SDL_SCANCODE_3,
-    SDL_SCANCODE_4,           SDL_SCANCODE_5,
-    SDL_SCANCODE_6,           SDL_SCANCODE_7,
-    SDL_SCANCODE_8,           SDL_SCANCODE_9,
-    SDL_SCANCODE_F1,          SDL_SCANCODE_F2,
-    SDL_SCANCODE_F3,          SDL_SCANCODE_F4,
-    SDL_SCANCODE_F5,          SDL_SCANCODE_F6,
-    SDL_SCANCODE_F7,          SDL_SCANCODE_F8,
-    SDL_SCANCODE_F9,          SDL_SCANCODE_F10,
-    SDL_SCANCODE_F11,         SDL_SCANCODE_F12,
-    SDL_SCANCODE_SPACE,       SDL_SCANCODE_RETURN,
-    SDL_SCANCODE_ESCAPE,      SDL_SCANCODE_TAB,
-    SDL_SCANCODE_BACKSPACE,   SDL_SCANCODE_DELETE,
-    SDL_SCANCODE_INSERT,      SDL_SCANCODE_HOME,
-    SDL_SCANCODE_END,         SDL_SCANCODE_PAGEUP,
-    SDL_SCANCODE_PAGEDOWN,    SDL_SCANCODE_UP,
-    SDL_SCANCODE_DOWN,        SDL_SCANCODE_LEFT,
-    SDL_SCANCODE_RIGHT,       SDL_SCANCODE_LSHIFT,
-    SDL_SCANCODE_RSHIFT,      SDL_SCANCODE_LCTRL,
-    SDL_SCANCODE_RCTRL,       SDL_SCANCODE_LALT,
-    SDL_SCANCODE_RALT,        SDL_SCANCODE_CAPSLOCK,
-    SDL_SCANCODE_MINUS,       SDL_SCANCODE_EQUALS,
-    SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
-    SDL_SCANCODE_SEMICOLON,   SDL_SCANCODE_APOSTROPHE,
-    SDL_SCANCODE_COMMA,       SDL_SCANCODE_PERIOD,
-    SDL_SCANCODE_SLASH,       SDL_SCANCODE_BACKSLASH,
-    SDL_SCANCODE_GRAVE,       SDL_SCANCODE_KP_0,
-    SDL_SCANCODE_KP_1,        SDL_SCANCODE_KP_2,
-    SDL_SCANCODE_KP_3,        SDL_SCANCODE_KP_4,
-    SDL_SCANCODE_KP_5,        SDL_SCANCODE_KP_6,
-    SDL_SCANCODE_KP_7,        SDL_SCANCODE_KP_8,
-    SDL_SCANCODE_KP_9,        SDL_SCANCODE_KP_ENTER,
+    SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D, SDL_SCANCODE_E, SDL_SCANCODE_F,
+    SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_I, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L,
+    SDL_SCANCODE_M, SDL_SCANCODE_N, SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_Q, SDL_SCANCODE_R,
+    SDL_SCANCODE_S, SDL_SCANCODE_T, SDL_SCANCODE_U, SDL_SCANCODE_V, SDL_SCANCODE_W, SDL_SCANCODE_X,
+    SDL_SCANCODE_Y, SDL_SCANCODE_Z,
+    SDL_SCANCODE_0, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
+    SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9,
+    SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4, SDL_SCANCODE_F5,
+    SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8, SDL_SCANCODE_F9, SDL_SCANCODE_F10,
+    SDL_SCANCODE_F11, SDL_SCANCODE_F12,
+    SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_TAB,
+    SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_DELETE, SDL_SCANCODE_INSERT, SDL_SCANCODE_HOME,
+    SDL_SCANCODE_END, SDL_SCANCODE_PAGEUP, SDL_SCANCODE_PAGEDOWN,
+    SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT,
+    SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL,
+    SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, SDL_SCANCODE_CAPSLOCK,
+    SDL_SCANCODE_MINUS, SDL_SCANCODE_EQUALS, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
+    SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_COMMA, SDL_SCANCODE_PERIOD,
+    SDL_SCANCODE_SLASH, SDL_SCANCODE_BACKSLASH,
+    SDL_SCANCODE_GRAVE,
+    SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_4,
+    SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9,
+    SDL_SCANCODE_KP_ENTER,
 };
+// clang-format on
 
 // Scan code -> key, or -1 for keys the game has no name for.
 const std::array<int, SDL_NUM_SCANCODES>& KeysByScancode() {
@@ -124,8 +104,7 @@ void HandleInputEvent(Input& input, const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID) return;
             int button = MouseButtonIndex(event.button.button);
             if (button < 0) return;
-            input.FeedMouseMotion(FromWindow(input, float(event.button.x), float(event.button.y)),
-                                  glm::vec2(0.0f));
+            input.FeedMouseMotion(FromWindow(input, float(event.button.x), float(event.button.y)), glm::vec2(0.0f));
             input.FeedMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             return;
         }
@@ -136,16 +115,13 @@ void HandleInputEvent(Input& input, const SDL_Event& event) {
             return;
         }
         case SDL_FINGERDOWN:
-            input.FeedFingerDown(event.tfinger.fingerId,
-                                 FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerDown(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_FINGERMOTION:
-            input.FeedFingerMotion(event.tfinger.fingerId,
-                                   FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerMotion(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_FINGERUP:
-            input.FeedFingerUp(event.tfinger.fingerId,
-                               FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
+            input.FeedFingerUp(event.tfinger.fingerId, FromTouchFraction(input, event.tfinger.x, event.tfinger.y));
             return;
         case SDL_CONTROLLERDEVICEADDED:
             // Opening is what makes SDL deliver the pad's events; SDL closes it on shutdown.

@@ -15,7 +15,9 @@ constexpr EnumEntry kClearFlagNames[] = {{"SolidColor", int(CameraClearFlags::So
 
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(CameraClearFlags) { return kClearFlagNames; }
+std::span<const EnumEntry> DescribeEnum(CameraClearFlags) {
+    return kClearFlagNames;
+}
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView)
@@ -50,8 +52,7 @@ CameraView Camera::view() const {
     v.orthographicSize = orthographicSize;
     v.rect = {rect.x, rect.y, rect.width, rect.height};
     v.clearFlags = clearFlags;
-    v.backgroundColor = {backgroundColor.r, backgroundColor.g, backgroundColor.b,
-                         backgroundColor.a};
+    v.backgroundColor = {backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a};
     v.cullingMask = static_cast<std::uint32_t>(cullingMask);
     return v;
 }

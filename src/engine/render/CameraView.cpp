@@ -31,8 +31,7 @@ glm::mat4 CameraProjectionMatrix(const CameraView& camera, float aspect) {
         const float h = camera.orthographicSize, w = h * aspect;
         return glm::orthoLH_NO(-w, w, -h, h, camera.nearClip, camera.farClip);
     }
-    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip,
-                                 camera.farClip);
+    return glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.nearClip, camera.farClip);
 }
 
 namespace {

@@ -20,9 +20,9 @@ enum class ShaderKind : std::uint8_t {
 struct DrawMaterial {
     ShaderKind shader = ShaderKind::Lit;
     glm::vec4 color{1.0f};
-    TextureHandle texture;                            ///< none: plain white
+    TextureHandle texture;                                 ///< none: plain white
     glm::vec4 textureScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};  ///< uv * xy + zw
-    glm::vec4 emission{0.0f};                          ///< added after lighting (rgb)
+    glm::vec4 emission{0.0f};                              ///< added after lighting (rgb)
     /// Blended over what is behind it using `color.w`; drawn after all opaque objects, without
     /// writing depth.
     bool transparent = false;

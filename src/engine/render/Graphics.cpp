@@ -16,8 +16,7 @@
 
 namespace engine {
 
-Graphics::Graphics(World& world, GraphicsOptions options)
-    : world_(world), options_(std::move(options)) {}
+Graphics::Graphics(World& world, GraphicsOptions options) : world_(world), options_(std::move(options)) {}
 
 Graphics::Graphics(World& world, std::unique_ptr<Window> window, GraphicsOptions options)
     : world_(world), options_(std::move(options)), window_(std::move(window)) {
@@ -51,22 +50,20 @@ void Graphics::SceneLoaded() {
 
 Light* Graphics::sun() const {
     for (Light* light : lights_) {
-        if (light->type == LightType::Directional) return light;
+        if (light->lightType == LightType::Directional) return light;
     }
     return nullptr;
 }
 
 const std::vector<Camera*>& Graphics::cameras() {
-    if (!camerasSorted_) {
-        std::stable_sort(cameras_.begin(), cameras_.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-        camerasSorted_ = true;
-    }
+    // A handful of cameras whose depth scripts may change at any time: just keep them sorted.
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras_;
 }
 
 void Graphics::RequestScreenshot(std::filesystem::path file) {
-    pendingScreenshot_ = std::move(file);
+    pendingScreenshot_ = file.is_relative() ? options_.screenshotDir / file : std::move(file);
 }
 
 // ---- registration ----
@@ -86,14 +83,19 @@ void Graphics::Unregister(MeshRenderer& renderer) {
 
 void Graphics::Register(Camera& camera) {
     cameras_.push_back(&camera);
-    camerasSorted_ = false;
 }
 
-void Graphics::Unregister(Camera& camera) { std::erase(cameras_, &camera); }
+void Graphics::Unregister(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
 
-void Graphics::Register(Light& light) { lights_.push_back(&light); }
+void Graphics::Register(Light& light) {
+    lights_.push_back(&light);
+}
 
-void Graphics::Unregister(Light& light) { std::erase(lights_, &light); }
+void Graphics::Unregister(Light& light) {
+    std::erase(lights_, &light);
+}
 
 // ---- uploads ----
 
@@ -146,8 +148,8 @@ void Graphics::SubmitRenderers() {
     for (MeshRenderer* r : renderers_) {
         const MeshHandle mesh = UploadedMesh(*r);
         if (!mesh) continue;
-        renderer_->Submit(mesh, r->material.ToDraw(UploadedTexture(*r)),
-                          r->transform().localToWorldMatrix(), r->gameObject().layer());
+        renderer_->Submit(mesh, r->material.ToDraw(UploadedTexture(*r)), r->transform().localToWorldMatrix(),
+                          r->gameObject().layer());
     }
 }
 
@@ -170,8 +172,7 @@ void Graphics::Draw() {
 void Graphics::FrameEnd() {
     if (!renderer_) {
         if (!pendingScreenshot_.empty()) {
-            world_.log().Warning("Screenshot not saved: no graphics (" +
-                                 pendingScreenshot_.string() + ")");
+            world_.log().Warning("Screenshot not saved: no graphics (" + pendingScreenshot_.string() + ")");
             pendingScreenshot_.clear();
         }
         return;
@@ -186,8 +187,7 @@ void Graphics::CheckScreenshotKey() {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     const bool down = keys && keys[SDL_SCANCODE_F12];
     if (down && !screenshotKeyDown_ && pendingScreenshot_.empty()) {
-        pendingScreenshot_ =
-            options_.screenshotDir / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
+        pendingScreenshot_ = options_.screenshotDir / ("screenshot-" + std::to_string(++screenshotCount_) + ".png");
     }
     screenshotKeyDown_ = down;
 }

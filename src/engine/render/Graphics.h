@@ -17,21 +17,25 @@ namespace engine {
 class Camera;
 class Light;
 class MeshRenderer;
-class MeshRef;
 class Renderer;
 class Texture;
 class Window;
 class World;
 
 struct GraphicsOptions {
-    /// Where F12 screenshots go.
+    /// Where F12 screenshots and relative screenshot paths of scripts go.
     std::filesystem::path screenshotDir = ".";
 };
 
 /// The rendering subsystem: keeps track of the enabled cameras, lights and mesh renderers and,
 /// when it has a window, draws them in the world's Draw phase: every enabled camera in order of
 /// depth, then (at the end of the frame) the overlay passes such as the GUI, a requested
-/// screenshot, and the swap to the screen.
+/// screenshot, and the swap to the screen. With a window, pressing F12 saves
+/// screenshot-<n>.png into the screenshot folder.
+///
+/// The GUI draws on the same context: it initialises Dear ImGui with window()->native() (see
+/// NativeWindow.h) and renders its draw data in an overlay pass added with
+/// renderer()->AddOverlayPass, which runs after every camera, before screenshots and the swap.
 ///
 /// Without a window it runs in no-graphics mode: the components register and answer questions
 /// (camera projections use a screen of kDefaultScreenSize), the environment can be read and
@@ -48,6 +52,7 @@ public:
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
+    const GraphicsOptions& options() const { return options_; }
     /// True when frames are really drawn.
     bool drawing() const { return renderer_ != nullptr; }
     /// The drawable size of the window, or kDefaultScreenSize without one.
@@ -65,8 +70,8 @@ public:
     /// Enabled cameras in drawing order (depth, then the order they were enabled).
     const std::vector<Camera*>& cameras();
 
-    /// Saves the next presented frame (with the GUI) as a PNG at the end of this frame. The
-    /// outcome is logged ("Screenshot saved: <file>" or why not).
+    /// Saves this frame (with the GUI) as a PNG at its end; a relative path goes into the
+    /// screenshot folder. The outcome is logged ("Screenshot saved: <file>" or why not).
     void RequestScreenshot(std::filesystem::path file);
 
     // ---- engine-internal access (GUI backend, tools) ----
@@ -109,7 +114,6 @@ private:
 
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
-    bool camerasSorted_ = true;
     std::vector<Light*> lights_;
 
     // Uploads, keyed by the asset they came from (kept alive while uploaded).

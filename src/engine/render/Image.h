@@ -30,8 +30,7 @@ struct ImageLoadResult {
 ImageLoadResult LoadImageFile(const std::string& path);
 
 /// Decodes an in-memory image file (same formats). `sourceName` only labels error messages.
-ImageLoadResult DecodeImage(const std::uint8_t* data, std::size_t size,
-                            const std::string& sourceName);
+ImageLoadResult DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& sourceName);
 
 /// Writes `image` as a PNG file. Returns an error message, or an empty string on success.
 std::string SavePng(const Image& image, const std::string& path);

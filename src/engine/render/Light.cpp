@@ -6,12 +6,13 @@
 namespace engine {
 
 namespace {
-constexpr EnumEntry kLightTypeNames[] = {{"Spot", int(LightType::Spot)},
-                                         {"Directional", int(LightType::Directional)},
-                                         {"Point", int(LightType::Point)}};
+constexpr EnumEntry kLightTypeNames[] = {
+    {"Spot", int(LightType::Spot)}, {"Directional", int(LightType::Directional)}, {"Point", int(LightType::Point)}};
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(LightType) { return kLightTypeNames; }
+std::span<const EnumEntry> DescribeEnum(LightType) {
+    return kLightTypeNames;
+}
 
 void Light::OnEnable() {
     if (Graphics* graphics = world().Get<Graphics>()) graphics->Register(*this);

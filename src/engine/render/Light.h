@@ -12,10 +12,11 @@ std::span<const EnumEntry> DescribeEnum(LightType);
 
 /// A light. The renderer lights the scene with one directional light, shining along its
 /// object's forward: the first enabled directional light. Spot and point lights are kept (their
-/// fields can be read and written) but do not light anything.
+/// fields can be read and written) but do not light anything. The kind is `lightType` because
+/// "type" names the component class in content.
 class Light : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional;
     Color color;
     float intensity = 1.0f;
 
@@ -23,7 +24,7 @@ public:
     void OnDisable() override;
 
     static void Describe(TypeBuilder<Light>& t) {
-        t.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
+        t.Field("lightType", &Light::lightType).Field("color", &Light::color).Field("intensity", &Light::intensity);
     }
 };
 

@@ -12,24 +12,23 @@ constexpr std::string_view kColor = "_Color";
 constexpr std::string_view kScaleOffset = "_MainTex_ST";
 constexpr std::string_view kEmission = "_EmissionColor";
 
-constexpr EnumEntry kShaderNames[] = {{"Lit", int(ShaderKind::Lit)},
-                                      {"Unlit", int(ShaderKind::Unlit)}};
+constexpr EnumEntry kShaderNames[] = {{"Lit", int(ShaderKind::Lit)}, {"Unlit", int(ShaderKind::Unlit)}};
 
-vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(vec4 v) { return {v.x, v.y, v.z, v.w}; }
+vec4 ToVec4(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(vec4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
 
 // Reading a material file: it may name textures, but no scene objects or templates.
 class AssetFileContext final : public LoadContext {
 public:
-    explicit AssetFileContext(World& world, std::string fileName) : world_(world) {
-        file = std::move(fileName);
-    }
+    explicit AssetFileContext(World& world, std::string fileName) : world_(world) { file = std::move(fileName); }
     bool ResolveObject(void*, const TypeDesc&, const std::string&) override {
         return Fail("a material cannot refer to scene objects");
     }
-    bool ResolvePrefab(void*, const std::string&) override {
-        return Fail("a material cannot refer to templates");
-    }
+    bool ResolvePrefab(void*, const std::string&) override { return Fail("a material cannot refer to templates"); }
     World* world() override { return &world_; }
 
 private:
@@ -38,7 +37,9 @@ private:
 
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(ShaderKind) { return kShaderNames; }
+std::span<const EnumEntry> DescribeEnum(ShaderKind) {
+    return kShaderNames;
+}
 
 void Material::Describe(TypeBuilder<Material>& t) {
     t.Field("shader", &Material::shader)
@@ -73,8 +74,7 @@ const TypeDesc& Material::ReflectType() {
     return desc;
 }
 
-std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file, World& world,
-                                              std::string& error) {
+std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file, World& world, std::string& error) {
     std::ifstream in(file);
     const Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
@@ -117,8 +117,7 @@ void Material::SetVector(std::string_view name, vec4 value) {
 std::optional<vec4> Material::GetVector(std::string_view name) const {
     if (name == kColor) return ToVec4(color);
     if (name == kScaleOffset) {
-        return vec4(mainTextureScale.x, mainTextureScale.y, mainTextureOffset.x,
-                    mainTextureOffset.y);
+        return vec4(mainTextureScale.x, mainTextureScale.y, mainTextureOffset.x, mainTextureOffset.y);
     }
     if (name == kEmission) return ToVec4(emissionColor);
     for (const auto& p : parameters) {

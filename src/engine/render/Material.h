@@ -47,8 +47,7 @@ class Material {
 public:
     static constexpr const char* kAssetFolder = "materials";
     static constexpr const char* kAssetExtension = ".json";
-    static std::shared_ptr<Material> LoadAsset(const std::filesystem::path& file, World& world,
-                                               std::string& error);
+    static std::shared_ptr<Material> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 
     ShaderKind shader = ShaderKind::Lit;
     Color color;
@@ -61,9 +60,7 @@ public:
     std::vector<ShaderParameter> parameters;
 
     void SetVector(std::string_view name, vec4 value);
-    void SetColor(std::string_view name, Color value) {
-        SetVector(name, {value.r, value.g, value.b, value.a});
-    }
+    void SetColor(std::string_view name, Color value) { SetVector(name, {value.r, value.g, value.b, value.a}); }
     void SetFloat(std::string_view name, float value) { SetVector(name, {value, 0, 0, 0}); }
 
     /// The named value, or nullopt when it was never set (the built-in names always have one).

@@ -11,15 +11,14 @@ struct NamedPrimitive {
     PrimitiveType type;
 };
 constexpr std::array kPrimitiveNames{
-    NamedPrimitive{"Box", PrimitiveType::Box},          NamedPrimitive{"Cube", PrimitiveType::Box},
-    NamedPrimitive{"Sphere", PrimitiveType::Sphere},    NamedPrimitive{"Capsule", PrimitiveType::Capsule},
+    NamedPrimitive{"Box", PrimitiveType::Box},           NamedPrimitive{"Cube", PrimitiveType::Box},
+    NamedPrimitive{"Sphere", PrimitiveType::Sphere},     NamedPrimitive{"Capsule", PrimitiveType::Capsule},
     NamedPrimitive{"Cylinder", PrimitiveType::Cylinder}, NamedPrimitive{"Plane", PrimitiveType::Plane},
 };
 
 }  // namespace
 
-std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, World&,
-                                      std::string& error) {
+std::shared_ptr<Mesh> Mesh::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
     MeshLoadResult loaded = LoadMeshFile(file.string());
     if (!loaded.ok()) {
         error = loaded.error;

@@ -18,8 +18,7 @@ class Mesh {
 public:
     static constexpr const char* kAssetFolder = "meshes";
     static constexpr const char* kAssetExtension = ".json";
-    static std::shared_ptr<Mesh> LoadAsset(const std::filesystem::path& file, World& world,
-                                           std::string& error);
+    static std::shared_ptr<Mesh> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 
     explicit Mesh(MeshData data) : data_(std::move(data)), bounds_(data_.ComputeBounds()) {}
 

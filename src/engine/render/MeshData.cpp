@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 class MeshBuilder {
-  public:
-    explicit MeshBuilder(int slices) : slices_(std::max(slices, 3)) {}
+public:
+    explicit MeshBuilder(int slices) : slices_(std::uint32_t(std::max(slices, 3))) {}
 
     std::uint32_t AddVertex(glm::vec3 position, glm::vec3 normal, glm::vec2 uv) {
         mesh_.positions.push_back(position);
@@ -47,20 +47,18 @@ class MeshBuilder {
     void AddRevolution(const std::vector<Ring>& rings) {
         const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
         for (const Ring& ring : rings) {
-            for (int j = 0; j <= slices_; ++j) {
+            for (std::uint32_t j = 0; j <= slices_; ++j) {
                 const float phi = glm::two_pi<float>() * float(j) / slices_;
                 const glm::vec3 radial{std::cos(phi), 0.0f, std::sin(phi)};
-                AddVertex(
-                    radial * ring.radius + glm::vec3(0, ring.y, 0),
-                    glm::normalize(radial * ring.normalRadial + glm::vec3(0, ring.normalY, 0)),
-                    {float(j) / slices_, ring.v});
+                AddVertex(radial * ring.radius + glm::vec3(0, ring.y, 0),
+                          glm::normalize(radial * ring.normalRadial + glm::vec3(0, ring.normalY, 0)),
+                          {float(j) / slices_, ring.v});
             }
         }
         const std::uint32_t stride = slices_ + 1;
         for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
             for (std::uint32_t j = 0; j < slices_; ++j) {
-                const std::uint32_t a = first + i * stride + j, b = a + stride, c = b + 1,
-                                    d = a + 1;
+                const std::uint32_t a = first + i * stride + j, b = a + stride, c = b + 1, d = a + 1;
                 AddTriangle(a, c, b);
                 AddTriangle(a, d, c);
             }
@@ -70,7 +68,7 @@ class MeshBuilder {
     void AddCap(float y, float radius, bool facingUp) {
         const glm::vec3 normal{0, facingUp ? 1.0f : -1.0f, 0};
         const auto center = AddVertex({0, y, 0}, normal, {0.5f, 0.5f});
-        for (int j = 0; j <= slices_; ++j) {
+        for (std::uint32_t j = 0; j <= slices_; ++j) {
             const float phi = glm::two_pi<float>() * float(j) / slices_;
             const glm::vec2 dir{std::cos(phi), std::sin(phi)};
             AddVertex({dir.x * radius, y, dir.y * radius}, normal, dir * 0.5f + 0.5f);
@@ -87,8 +85,8 @@ class MeshBuilder {
 
     MeshData Take() { return std::move(mesh_); }
 
-  private:
-    const int slices_;
+private:
+    const std::uint32_t slices_;
     MeshData mesh_;
 };
 
@@ -102,8 +100,8 @@ std::vector<MeshBuilder::Ring> SphereRings(float radius, float halfGap, int segm
     auto addRing = [&](int stack, float offset) {
         const float theta = glm::pi<float>() * float(stack) / stacks;
         const float y = std::cos(theta) * radius + offset;
-        rings.push_back({y, std::sin(theta) * radius, std::cos(theta), std::sin(theta),
-                         (y + radius + halfGap) / totalHeight});
+        rings.push_back(
+            {y, std::sin(theta) * radius, std::cos(theta), std::sin(theta), (y + radius + halfGap) / totalHeight});
     };
     for (int i = 0; i <= stacks / 2; ++i) addRing(i, halfGap);
     if (halfGap == 0.0f) rings.pop_back();
@@ -137,8 +135,8 @@ MeshData Plane() {
 
 // Reads an array of N-component vectors at document[key]; records the first problem in `error`.
 template <int N>
-bool ReadVectors(const nlohmann::json& document, const char* key, bool required,
-                 std::vector<glm::vec<N, float>>& out, std::string& error) {
+bool ReadVectors(const nlohmann::json& document, const char* key, bool required, std::vector<glm::vec<N, float>>& out,
+                 std::string& error) {
     const std::string path = std::string("/") + key;
     if (!document.contains(key)) {
         if (required) error = path + ": missing";
@@ -153,15 +151,13 @@ bool ReadVectors(const nlohmann::json& document, const char* key, bool required,
     for (std::size_t i = 0; i < array.size(); ++i) {
         const auto& item = array[i];
         if (!item.is_array() || item.size() != N) {
-            error = path + "/" + std::to_string(i) + ": expected an array of " + std::to_string(N) +
-                    " numbers";
+            error = path + "/" + std::to_string(i) + ": expected an array of " + std::to_string(N) + " numbers";
             return false;
         }
         glm::vec<N, float> v;
         for (int c = 0; c < N; ++c) {
             if (!item[c].is_number()) {
-                error = path + "/" + std::to_string(i) + "/" + std::to_string(c) +
-                        ": expected a number";
+                error = path + "/" + std::to_string(i) + "/" + std::to_string(c) + ": expected a number";
                 return false;
             }
             v[c] = item[c].get<float>();
@@ -176,8 +172,7 @@ void ComputeSmoothNormals(MeshData& mesh) {
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const auto a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
         // Area-weighted: the unnormalised cross product.
-        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a],
-                                       mesh.positions[c] - mesh.positions[a]);
+        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
         mesh.normals[a] += n;
         mesh.normals[b] += n;
         mesh.normals[c] += n;

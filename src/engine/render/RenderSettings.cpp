@@ -11,7 +11,9 @@ constexpr EnumEntry kFogModeNames[] = {{"Linear", int(FogMode::Linear)},
                                        {"ExponentialSquared", int(FogMode::ExponentialSquared)}};
 }  // namespace
 
-std::span<const EnumEntry> DescribeEnum(FogMode) { return kFogModeNames; }
+std::span<const EnumEntry> DescribeEnum(FogMode) {
+    return kFogModeNames;
+}
 
 void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
     t.Field("ambientLight", &RenderSettings::ambientLight)

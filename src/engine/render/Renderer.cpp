@@ -136,17 +136,16 @@ struct GpuTexture {
 
 struct Program {
     GLuint name = 0;
-    GLint viewProjection = -1, cameraPosition = -1, toLight = -1, lightColor = -1, ambient = -1,
-          fogMode = -1, fogColor = -1, fogParams = -1, texture = -1;
+    GLint viewProjection = -1, cameraPosition = -1, toLight = -1, lightColor = -1, ambient = -1, fogMode = -1,
+          fogColor = -1, fogParams = -1, texture = -1;
 };
 
 // Sort key: transparent | shader | texture | mesh, so opaque goes first and equal keys batch.
 constexpr int kMeshBits = 24;
 constexpr int kTextureBits = 24;
-std::uint64_t MakeKey(bool transparent, ShaderKind shader, std::uint32_t texture,
-                      std::uint32_t mesh) {
-    return (std::uint64_t(transparent) << 63) | (std::uint64_t(shader) << 62) |
-           (std::uint64_t(texture) << kMeshBits) | std::uint64_t(mesh);
+std::uint64_t MakeKey(bool transparent, ShaderKind shader, std::uint32_t texture, std::uint32_t mesh) {
+    return (std::uint64_t(transparent) << 63) | (std::uint64_t(shader) << 62) | (std::uint64_t(texture) << kMeshBits) |
+           std::uint64_t(mesh);
 }
 bool KeyIsTransparent(std::uint64_t key) {
     return key >> 63;
@@ -227,8 +226,7 @@ GpuTexture UploadTexture(const Image& image, TextureOptions options) {
     glGenTextures(1, &texture.name);
     glBindTexture(GL_TEXTURE_2D, texture.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -308,15 +306,13 @@ struct Renderer::Impl {
     // Fills `staging` and `batches` with what `camera` sees, in draw order.
     // Fills `staging` and `batches` with what `camera` sees, in draw order, each run of equal
     // keys split by detail level.
-    void CollectVisible(const CameraView& camera, const glm::mat4& viewProjection,
-                        int viewportHeight) {
+    void CollectVisible(const CameraView& camera, const glm::mat4& viewProjection, int viewportHeight) {
         const auto planes = FrustumPlanes(viewProjection);
         // Projected diameter in pixels = radius * pixelScale / distance (perspective) or
         // radius * pixelScale (orthographic).
-        const float pixelScale =
-            camera.orthographic
-                ? viewportHeight / std::max(camera.orthographicSize, 1e-6f)
-                : viewportHeight / std::tan(glm::radians(std::max(camera.fieldOfView, 1e-3f)) / 2);
+        const float pixelScale = camera.orthographic
+                                     ? viewportHeight / std::max(camera.orthographicSize, 1e-6f)
+                                     : viewportHeight / std::tan(glm::radians(std::max(camera.fieldOfView, 1e-3f)) / 2);
         staging.clear();
         batches.clear();
         for (std::size_t runStart = 0; runStart < order.size();) {
@@ -334,8 +330,7 @@ struct Renderer::Impl {
                     const float distance =
                         camera.orthographic
                             ? 1.0f
-                            : std::max(glm::distance(glm::vec3(item.sphere), camera.position),
-                                       camera.nearClip);
+                            : std::max(glm::distance(glm::vec3(item.sphere), camera.position), camera.nearClip);
                     const float pixels = item.sphere.w * pixelScale / distance;
                     while (level < kDetailLevels - 1 && pixels < kDetailMinPixels[level]) ++level;
                 }
@@ -344,8 +339,8 @@ struct Renderer::Impl {
             for (int level = 0; level < kDetailLevels; ++level) {
                 auto& instances = detailStaging[level];
                 if (instances.empty()) continue;
-                batches.push_back({key, mesh.detail[level], std::uint32_t(staging.size()),
-                                   std::uint32_t(instances.size())});
+                batches.push_back(
+                    {key, mesh.detail[level], std::uint32_t(staging.size()), std::uint32_t(instances.size())});
                 staging.insert(staging.end(), instances.begin(), instances.end());
                 instances.clear();
             }
@@ -360,20 +355,17 @@ struct Renderer::Impl {
             instanceCapacity = std::max(staging.size(), instanceCapacity * 2);
         }
         // Orphan the old storage so a pass does not wait for the previous one to finish reading.
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(InstanceData)), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), staging.data());
     }
 
-    void SetCameraUniforms(const CameraView& camera, const glm::mat4& viewProjection,
-                           const SceneLighting& lighting) {
+    void SetCameraUniforms(const CameraView& camera, const glm::mat4& viewProjection, const SceneLighting& lighting) {
         const Environment& s = lighting.environment;
         const glm::vec3 toLight = lighting.sun.enabled && glm::length(lighting.sun.direction) > 0
                                       ? -glm::normalize(lighting.sun.direction)
                                       : glm::vec3(0, 1, 0);
-        const glm::vec3 lightColor = lighting.sun.enabled
-                                         ? glm::vec3(lighting.sun.color) * lighting.sun.intensity
-                                         : glm::vec3(0.0f);
+        const glm::vec3 lightColor =
+            lighting.sun.enabled ? glm::vec3(lighting.sun.color) * lighting.sun.intensity : glm::vec3(0.0f);
         const int fogMode = s.fog ? 1 + int(s.fogMode) : 0;
         for (const Program& p : programs) {
             glUseProgram(p.name);
@@ -414,12 +406,10 @@ struct Renderer::Impl {
             glBindVertexArray(mesh.vao);
             const std::size_t base = std::size_t(batch.first) * sizeof(InstanceData);
             for (GLuint i = 0; i < kInstanceVec4Count; ++i) {
-                glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
-                                      sizeof(InstanceData),
+                glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
             }
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    GLsizei(batch.count));
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
             ++stats.drawCalls;
         }
         glDepthMask(GL_TRUE);
@@ -484,11 +474,10 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     glGenBuffers(1, &mesh.indexBuffer);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
@@ -503,8 +492,7 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     glBindBuffer(GL_ARRAY_BUFFER, r.instanceBuffer);
     for (GLuint i = 0; i < kInstanceVec4Count; ++i) {
         glEnableVertexAttribArray(kFirstInstanceAttribute + i);
-        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE,
-                              sizeof(InstanceData),
+        glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<const void*>(i * sizeof(glm::vec4)));
         glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
     }
@@ -549,22 +537,19 @@ void Renderer::BeginFrame() {
     r.stats = {};
 }
 
-void Renderer::Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model,
-                      int layer) {
+void Renderer::Submit(MeshHandle mesh, const DrawMaterial& material, const glm::mat4& model, int layer) {
     Impl& r = *impl_;
     const GpuMesh* gpuMesh = r.FindMesh(mesh);
     if (!gpuMesh) return;
     const std::uint32_t texture = material.texture.id < r.textures.size() ? material.texture.id : 0;
-    const float maxScale =
-        std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
-                            glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
-                            glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    const float maxScale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
     const glm::vec3 center = glm::vec3(model * glm::vec4(gpuMesh->bounds.center, 1.0f));
-    r.items.push_back(
-        {MakeKey(material.transparent, material.shader, texture, mesh.id),
-         layer >= 0 && layer < 32 ? 1u << layer : 0u,
-         glm::vec4(center, gpuMesh->boundingRadius * maxScale),
-         {model, material.color, material.textureScaleOffset, material.emission}});
+    r.items.push_back({MakeKey(material.transparent, material.shader, texture, mesh.id),
+                       layer >= 0 && layer < 32 ? 1u << layer : 0u,
+                       glm::vec4(center, gpuMesh->boundingRadius * maxScale),
+                       {model, material.color, material.textureScaleOffset, material.emission}});
     r.orderValid = false;
     ++r.stats.objectsSubmitted;
 }

@@ -8,9 +8,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/DrawMaterial.h"
 #include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/DrawMaterial.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
 
@@ -41,7 +41,7 @@ struct RenderStats {
 /// Throws std::runtime_error from the constructor if the built-in shaders do not compile on the
 /// context, which means the driver cannot render this game.
 class Renderer {
-  public:
+public:
     explicit Renderer(Window& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -92,7 +92,7 @@ class Renderer {
     glm::ivec2 screenSize() const;
     const RenderStats& stats() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

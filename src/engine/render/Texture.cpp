@@ -2,8 +2,7 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, World&,
-                                            std::string& error) {
+std::shared_ptr<Texture> Texture::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
     ImageLoadResult loaded = LoadImageFile(file.string());
     if (!loaded.ok()) {
         error = loaded.error;

@@ -17,11 +17,9 @@ class Texture {
 public:
     static constexpr const char* kAssetFolder = "textures";
     static constexpr const char* kAssetExtension = ".png";
-    static std::shared_ptr<Texture> LoadAsset(const std::filesystem::path& file, World& world,
-                                              std::string& error);
+    static std::shared_ptr<Texture> LoadAsset(const std::filesystem::path& file, World& world, std::string& error);
 
-    explicit Texture(Image image, TextureOptions options = {})
-        : image_(std::move(image)), options_(options) {}
+    explicit Texture(Image image, TextureOptions options = {}) : image_(std::move(image)), options_(options) {}
 
     const Image& image() const { return image_; }
     int width() const { return image_.width; }

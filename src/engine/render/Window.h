@@ -13,6 +13,9 @@ struct WindowOptions {
     int height = 720;
     bool resizable = true;
     bool vsync = true;
+    /// Draw with no display through SDL's offscreen driver, whatever SDL_VIDEODRIVER says. Takes
+    /// effect only if SDL video is not running yet.
+    bool offscreen = false;
 };
 
 /// The game window with its OpenGL 3.3 core context, made current on the creating thread.
@@ -22,7 +25,7 @@ struct WindowOptions {
 /// the picture a player would. Events are not pumped here; whoever owns the event loop does that,
 /// and the renderer reads the current drawable size every frame, so resizing needs no notice.
 class Window {
-  public:
+public:
     struct CreateResult;
 
     /// Opens the window, or says why not (no video driver, no GL 3.3 core context...).
@@ -47,7 +50,7 @@ class Window {
     struct Native;
     const Native& native() const { return *native_; }
 
-  private:
+private:
     explicit Window(std::unique_ptr<Native> native);
     std::unique_ptr<Native> native_;
 };
