@@ -24,6 +24,8 @@ inline engine::InputBindings GameBindings() {
 
 class MovementWorld : public testing_support::TestWorld {
 public:
+    MovementWorld() : TestWorld(testing_support::TestOptions(ARPG_CONTENT_DIR)) {}
+
     engine::Physics& physics = AddSubsystem<engine::Physics>(*this);
     engine::Input& input = AddSubsystem<engine::Input>(*this, GameBindings());
 
