@@ -17,7 +17,9 @@ constexpr float kStickStep = 0.02f;
 constexpr float kWallGap = 0.28f;
 
 /// An Euler angle as a signed angle in (−180, 180].
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float Signed(float degrees) {
+    return degrees > 180 ? degrees - 360 : degrees;
+}
 }  // namespace
 
 void ARPGcameraC::Describe(engine::TypeBuilder<ARPGcameraC>& t) {

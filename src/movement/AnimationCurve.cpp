@@ -17,8 +17,8 @@ float AnimationCurve::Evaluate(float time) const {
     }
     if (time <= k->front().time) return k->front().value;
     if (time >= k->back().time) return k->back().value;
-    const auto next = std::upper_bound(k->begin(), k->end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
+    const auto next =
+        std::upper_bound(k->begin(), k->end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float span = b.time - a.time;

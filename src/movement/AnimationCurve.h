@@ -30,9 +30,7 @@ struct AnimationCurve {
 
     float Evaluate(float time) const;
 
-    static void Describe(engine::TypeBuilder<AnimationCurve>& t) {
-        t.Field("keys", &AnimationCurve::keys);
-    }
+    static void Describe(engine::TypeBuilder<AnimationCurve>& t) { t.Field("keys", &AnimationCurve::keys); }
 };
 
 }  // namespace game

@@ -136,7 +136,9 @@ bool CharacterMotorC::TransfersOnJump() const {
 
 // Definitions ----------------------------------------------------------------------------------
 
-bool CharacterMotorC::IsGroundedTest() { return groundNormal.y > 0.01f; }
+bool CharacterMotorC::IsGroundedTest() {
+    return groundNormal.y > 0.01f;
+}
 
 bool CharacterMotorC::TooSteep() {
     const float limit = controller ? controller->slopeLimit : 90.0f;
@@ -159,8 +161,7 @@ float CharacterMotorC::GetMaxAcceleration(bool onGround) {
 
 float CharacterMotorC::MaxSpeedInDirection(vec3 d) {
     if (d == vec3(0)) return 0;
-    const float k =
-        (d.z > 0 ? movement.maxForwardSpeed : movement.maxBackwardsSpeed) / movement.maxSidewaysSpeed;
+    const float k = (d.z > 0 ? movement.maxForwardSpeed : movement.maxBackwardsSpeed) / movement.maxSidewaysSpeed;
     vec3 t = Normalized(vec3(d.x, 0, d.z / k));
     t = vec3(t.x, 0, t.z * k);
     return glm::length(t) * movement.maxSidewaysSpeed;
@@ -305,8 +306,7 @@ void CharacterMotorC::UpdateFunction() {
     if (movingPlatform.enabled && movingPlatform.activePlatform.get() != movingPlatform.hitPlatform.get() &&
         movingPlatform.hitPlatform) {
         movingPlatform.activePlatform = movingPlatform.hitPlatform.get();
-        movingPlatform.lastMatrix =
-            Matrix4x4::From(movingPlatform.activePlatform->transform().localToWorldMatrix());
+        movingPlatform.lastMatrix = Matrix4x4::From(movingPlatform.activePlatform->transform().localToWorldMatrix());
         movingPlatform.newPlatform = true;
     }
 
@@ -347,8 +347,7 @@ void CharacterMotorC::UpdateFunction() {
     if (MoveWithPlatform()) {
         const engine::Transform& platform = movingPlatform.activePlatform->transform();
         // The centre of the capsule's lower sphere.
-        movingPlatform.activeGlobalPoint =
-            own.position() + kUp * (cc->center.y - cc->height * 0.5f + cc->radius);
+        movingPlatform.activeGlobalPoint = own.position() + kUp * (cc->center.y - cc->height * 0.5f + cc->radius);
         movingPlatform.activeLocalPoint = platform.InverseTransformPoint(movingPlatform.activeGlobalPoint);
         movingPlatform.activeGlobalRotation = own.rotation();
         movingPlatform.activeLocalRotation = glm::inverse(platform.rotation()) * movingPlatform.activeGlobalRotation;

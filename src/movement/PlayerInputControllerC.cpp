@@ -18,10 +18,10 @@ using engine::vec3;
 
 namespace {
 
-constexpr float kRollSpeed = 8.0f;     // a roll of 0.5 s covers 4 units
+constexpr float kRollSpeed = 8.0f;  // a roll of 0.5 s covers 4 units
 constexpr float kRollTime = 0.5f;
 constexpr float kRollStaminaNeeded = 25.0f;  // fixed, whatever the roll costs
-constexpr float kAirJumpPush = 4.0f;   // times (h, 2, v): rises 8 units per second
+constexpr float kAirJumpPush = 4.0f;         // times (h, 2, v): rises 8 units per second
 constexpr float kAirJumpTime = 0.25f;
 constexpr int kDodgeLayer = 18;
 
@@ -183,8 +183,7 @@ void PlayerInputControllerC::CheckDodgeRolls(const engine::Input& input) {
     for (const RollCheck& check : kRollChecks) {
         const float axis = input.GetAxis(check.button);
         if (!input.GetButtonDown(check.button) || axis * check.sign <= 0 || !OnGround()) continue;
-        const bool crossHolds =
-            check.crossIsAxis ? input.GetAxis(check.cross) == 0 : !input.GetButton(check.cross);
+        const bool crossHolds = check.crossIsAxis ? input.GetAxis(check.cross) == 0 : !input.GetButton(check.cross);
         if (!crossHolds) continue;
         const float sinceFirst = now - lastTime;
         lastTime = now;  // a tap outside the window becomes the new first tap

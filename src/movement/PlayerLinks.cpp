@@ -18,8 +18,7 @@ public:
 
 }  // namespace
 
-void LinkedField::Bind(engine::GameObject* object, std::string_view component,
-                       std::string_view fieldPath) {
+void LinkedField::Bind(engine::GameObject* object, std::string_view component, std::string_view fieldPath) {
     component_ = nullptr;
     type_ = nullptr;
     path_.clear();
@@ -48,7 +47,9 @@ void LinkedField::Bind(engine::GameObject* object, std::string_view component,
     type_ = type;
 }
 
-bool LinkedField::bound() const { return component_ && type_; }
+bool LinkedField::bound() const {
+    return component_ && type_;
+}
 
 void* LinkedField::Address() const {
     engine::Component* c = component_.get();
@@ -106,7 +107,11 @@ void AttackLink::Bind(engine::GameObject* player) {
     mainCamera.Bind(player, "AttackTriggerC", "Maincam");
 }
 
-bool FreezeAll() { return false; }
-bool FreezePlayer() { return false; }
+bool FreezeAll() {
+    return false;
+}
+bool FreezePlayer() {
+    return false;
+}
 
 }  // namespace game

@@ -13,7 +13,9 @@ void SwitchAimModeC::Describe(engine::TypeBuilder<SwitchAimModeC>& t) {
         .Method("SwitchAimMode", &SwitchAimModeC::SwitchAimMode);
 }
 
-void SwitchAimModeC::Start() { attack_.Bind(&gameObject()); }
+void SwitchAimModeC::Start() {
+    attack_.Bind(&gameObject());
+}
 
 void SwitchAimModeC::Update() {
     const engine::Input* input = world().Get<engine::Input>();

@@ -21,7 +21,8 @@ void UpperBodyAnimationMixC::Start() {
     engine::Animation* animation = mainModel ? mainModel->GetComponent<engine::Animation>() : nullptr;
     engine::GameObject* bone = upperBody.get();
     if (!animation || !bone) {
-        world().log().Warning(gameObject().name() + ": UpperBodyAnimationMixC needs a model with clips and an upper body bone");
+        world().log().Warning(gameObject().name() +
+                              ": UpperBodyAnimationMixC needs a model with clips and an upper body bone");
         return;
     }
     for (const Clip& clip : animationFile) {
