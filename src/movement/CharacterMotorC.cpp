@@ -136,30 +136,30 @@ bool CharacterMotorC::TransfersOnJump() const {
 
 // Definitions ----------------------------------------------------------------------------------
 
-bool CharacterMotorC::IsGroundedTest() {
+bool CharacterMotorC::IsGroundedTest() const {
     return groundNormal.y > 0.01f;
 }
 
-bool CharacterMotorC::TooSteep() {
+bool CharacterMotorC::TooSteep() const {
     const float limit = controller ? controller->slopeLimit : 90.0f;
     return groundNormal.y <= std::cos(glm::radians(limit));
 }
 
-bool CharacterMotorC::MoveWithPlatform() {
+bool CharacterMotorC::MoveWithPlatform() const {
     return movingPlatform.enabled &&
            (grounded || movingPlatform.movementTransfer == MovementTransferOnJump::PermaLocked) &&
            movingPlatform.activePlatform.get() != nullptr;
 }
 
-float CharacterMotorC::CalculateJumpVerticalSpeed(float targetJumpHeight) {
+float CharacterMotorC::CalculateJumpVerticalSpeed(float targetJumpHeight) const {
     return std::sqrt(2 * targetJumpHeight * movement.gravity);
 }
 
-float CharacterMotorC::GetMaxAcceleration(bool onGround) {
+float CharacterMotorC::GetMaxAcceleration(bool onGround) const {
     return onGround ? movement.maxGroundAcceleration : movement.maxAirAcceleration;
 }
 
-float CharacterMotorC::MaxSpeedInDirection(vec3 d) {
+float CharacterMotorC::MaxSpeedInDirection(vec3 d) const {
     if (d == vec3(0)) return 0;
     const float k = (d.z > 0 ? movement.maxForwardSpeed : movement.maxBackwardsSpeed) / movement.maxSidewaysSpeed;
     vec3 t = Normalized(vec3(d.x, 0, d.z / k));
@@ -167,7 +167,7 @@ float CharacterMotorC::MaxSpeedInDirection(vec3 d) {
     return glm::length(t) * movement.maxSidewaysSpeed;
 }
 
-vec3 CharacterMotorC::GetDesiredHorizontalVelocity() {
+vec3 CharacterMotorC::GetDesiredHorizontalVelocity() const {
     engine::Transform& own = Tr();
     const vec3 local = own.InverseTransformDirection(inputMoveDirection);
     float maxSpeed = MaxSpeedInDirection(local);
@@ -178,7 +178,7 @@ vec3 CharacterMotorC::GetDesiredHorizontalVelocity() {
     return own.TransformDirection(local * maxSpeed);
 }
 
-vec3 CharacterMotorC::AdjustGroundVelocityToNormal(vec3 hVelocity, vec3 normal) {
+vec3 CharacterMotorC::AdjustGroundVelocityToNormal(vec3 hVelocity, vec3 normal) const {
     const vec3 sideways = glm::cross(kUp, hVelocity);
     return Normalized(glm::cross(sideways, normal)) * glm::length(hVelocity);
 }

@@ -142,19 +142,19 @@ public:
     void UpdateFunction();
     engine::vec3 ApplyInputVelocityChange(engine::vec3 velocity);
     engine::vec3 ApplyGravityAndJumping(engine::vec3 velocity);
-    bool MoveWithPlatform();
+    bool MoveWithPlatform() const;
     engine::Routine SubtractNewPlatformVelocity();
-    engine::vec3 GetDesiredHorizontalVelocity();
+    engine::vec3 GetDesiredHorizontalVelocity() const;
     /// The top speed for a direction in the character's own frame: an ellipse through the
     /// forward (or backward) and sideways top speeds.
-    float MaxSpeedInDirection(engine::vec3 desiredMovementDirection);
+    float MaxSpeedInDirection(engine::vec3 desiredMovementDirection) const;
     /// `hVelocity` redirected along the ground plane of `groundNormal`, keeping its speed.
-    engine::vec3 AdjustGroundVelocityToNormal(engine::vec3 hVelocity, engine::vec3 groundNormal);
+    engine::vec3 AdjustGroundVelocityToNormal(engine::vec3 hVelocity, engine::vec3 groundNormal) const;
     /// The take-off speed that reaches `targetJumpHeight` against gravity.
-    float CalculateJumpVerticalSpeed(float targetJumpHeight);
-    bool TooSteep();
-    bool IsGroundedTest();
-    float GetMaxAcceleration(bool grounded);
+    float CalculateJumpVerticalSpeed(float targetJumpHeight) const;
+    bool TooSteep() const;
+    bool IsGroundedTest() const;
+    float GetMaxAcceleration(bool grounded) const;
     engine::Routine BounceDown(float jtime);
 
     void Awake() override;
