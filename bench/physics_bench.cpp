@@ -31,8 +31,8 @@ void BM_ControllerMoves(benchmark::State& state) {
     std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
     std::uniform_real_distribution<float> angle(0.0f, 360.0f);
     for (int i = 0; i < 100; ++i)
-        world.AddCollider(CollisionShape::Box({0, 1.5f, 0}, {4, 3, 0.4f}),
-                          At({coord(rng), 0, coord(rng)}, angle(rng)), false, 0);
+        world.AddCollider(CollisionShape::Box({0, 1.5f, 0}, {4, 3, 0.4f}), At({coord(rng), 0, coord(rng)}, angle(rng)),
+                          false, 0);
     struct Walker {
         BodyId id;
         glm::vec3 velocity;
@@ -45,8 +45,7 @@ void BM_ControllerMoves(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         const glm::vec3 feet((i % 32) * 3.1f - 49.0f, 0.1f, (i / 32) * 3.1f - 49.0f);
         const float a = glm::radians(angle(rng));
-        walkers.push_back({world.AddController(shape, At(feet), 0),
-                           glm::vec3(std::sin(a), 0, std::cos(a)) * 6.0f});
+        walkers.push_back({world.AddController(shape, At(feet), 0), glm::vec3(std::sin(a), 0, std::cos(a)) * 6.0f});
         world.Move(walkers.back().id, {0, -0.5f, 0});
     }
     const float dt = 1.0f / 60.0f;
@@ -72,9 +71,14 @@ void AddScatteredColliders(PhysicsWorld& world, int count, bool boxesOnly) {
     for (int i = 0; i < count; ++i) {
         const BodyPose pose = At({coord(rng), height(rng), coord(rng)}, angle(rng));
         switch (boxesOnly ? 0 : i % 3) {
-            case 0: world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), pose, false, i % 4); break;
-            case 1: world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), pose, false, i % 4); break;
-            default: world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.4f, 2.0f), pose, i % 10 == 0, i % 4);
+            case 0:
+                world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), pose, false, i % 4);
+                break;
+            case 1:
+                world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), pose, false, i % 4);
+                break;
+            default:
+                world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.4f, 2.0f), pose, i % 10 == 0, i % 4);
         }
     }
     // Fixed steps of a running game let the broadphase settle its trees.

@@ -92,7 +92,7 @@ void AIsetC::Start() {
     followState = AIState::Idle;
     if (!useMecanim) {
         PlayClipNow(mainModel.get(), idleAnimation);
-        SetClipLayer(mainModel.get(), hurtAnimation, kHurtLayer);
+        PutClipOnLayer(mainModel.get(), hurtAnimation, kHurtLayer);
     } else if (!animator) {
         animator = AnimatorOf(mainModel.get());
     }

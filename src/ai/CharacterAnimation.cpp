@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "movement/ClipPlayback.h"
 
 namespace game {
 
@@ -10,8 +11,7 @@ namespace {
 /// The model's clip player with a state for `clip` (added from the asset when missing).
 engine::Animation* AnimationWith(engine::GameObject* model, const AnimClip& clip) {
     engine::Animation* animation = model && clip ? model->GetComponent<engine::Animation>() : nullptr;
-    if (animation && !animation->player().state(clip.name())) animation->AddClip(clip.shared(), clip.name());
-    return animation;
+    return animation && ClipState(*animation, clip) ? animation : nullptr;
 }
 }  // namespace
 
@@ -32,9 +32,10 @@ void PlayNamed(bool useMecanim, engine::Animator* animator, engine::GameObject* 
     }
 }
 
-void SetClipLayer(engine::GameObject* model, const AnimClip& clip, int layer) {
-    if (engine::Animation* animation = AnimationWith(model, clip))
-        if (engine::AnimationState* state = animation->state(clip.name())) state->layer = layer;
+// The movement code's helper, under another name: its header names the clip type `Clip`, as the
+// status code's clip stand-in does, so the two cannot meet in one file yet.
+void PutClipOnLayer(engine::GameObject* model, const AnimClip& clip, int layer) {
+    SetClipLayer(model, clip, layer);
 }
 
 void SetAnimatorBool(engine::Animator* animator, const char* parameter, bool value) {

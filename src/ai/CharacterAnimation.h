@@ -30,7 +30,7 @@ void PlayClipNow(engine::GameObject* model, const AnimClip& clip);
 /// Plays the clip or animator state called `name` at once (an empty name plays nothing).
 void PlayNamed(bool useMecanim, engine::Animator* animator, engine::GameObject* model, std::string_view name);
 /// Puts `clip` on animation `layer` of `model`, so it plays over lower layers.
-void SetClipLayer(engine::GameObject* model, const AnimClip& clip, int layer);
+void PutClipOnLayer(engine::GameObject* model, const AnimClip& clip, int layer);
 void SetAnimatorBool(engine::Animator* animator, const char* parameter, bool value);
 /// The animator on `model`, or null.
 engine::Animator* AnimatorOf(engine::GameObject* model);

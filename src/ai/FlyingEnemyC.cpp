@@ -3,12 +3,12 @@
 #include "ai/CharacterMove.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/CharacterMotorC.h"
 
 namespace game {
 
 namespace {
 constexpr int kHover = 0, kDescending = 1, kAscending = 2;
-constexpr const char* kMotorType = "CharacterMotorC";
 }  // namespace
 
 void FlyingEnemyC::Describe(engine::TypeBuilder<FlyingEnemyC>& t) {
@@ -35,9 +35,7 @@ void FlyingEnemyC::Describe(engine::TypeBuilder<FlyingEnemyC>& t) {
 }
 
 void FlyingEnemyC::SetMotorEnabled(bool enabled) {
-    // The motor is found by its registered name, so flying works on any object that has one.
-    for (const auto& c : gameObject().components())
-        if (!c->destroyed() && c->type().name() == kMotorType) c->SetEnabled(enabled);
+    if (CharacterMotorC* motor = gameObject().GetComponent<CharacterMotorC>()) motor->SetEnabled(enabled);
 }
 
 void FlyingEnemyC::HoldAi(bool hold) {

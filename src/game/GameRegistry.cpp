@@ -4,6 +4,7 @@
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
 
@@ -13,6 +14,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterMovementComponents(registry);
     RegisterAiComponents(registry);
     RegisterWorldComponents(registry);
 }

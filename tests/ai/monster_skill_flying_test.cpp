@@ -5,6 +5,7 @@
 #include "ai/FlyingEnemyC.h"
 #include "ai/MonsterRig.h"
 #include "ai/MonsterSkillC.h"
+#include "movement/CharacterMotorC.h"
 
 using namespace engine;
 using ai_test::MonsterWorld;
@@ -144,6 +145,29 @@ TEST_F(Flying, TakesOffByItsFlyUpHeightWhenTheTargetGetsFlyUpRangeAway) {
     EXPECT_EQ(flyer->flying, 0);
     EXPECT_FALSE(ai->freeze);
     EXPECT_NEAR(ai->transform().position().y, ground + 7.0f, 8.0f / 60.0f + 1e-3f);
+}
+
+TEST(FlyingSetup, StartsInTheAirWithTheMotorOff) {
+    MonsterWorld world;
+    AIsetC& ai = world.MakeMonster({0, 5, 0}, "Bat");
+    auto& motor = ai.gameObject().AddComponent<game::CharacterMotorC>();
+    auto& flyer = ai.gameObject().AddComponent<FlyingEnemyC>();
+    world.Run(2);
+    EXPECT_FALSE(motor.enabled());
+    EXPECT_EQ(flyer.ai.get(), &ai);
+    EXPECT_EQ(flyer.mainModel.get(), &ai.gameObject());
+    EXPECT_NEAR(ai.transform().position().y, 5.0f, 1e-4f) << "no gravity in the air";
+}
+
+TEST_F(Flying, SwitchesTheMotorOnForTheGroundAndOffForTheAir) {
+    auto& motor = ai->gameObject().AddComponent<game::CharacterMotorC>();
+    motor.SetEnabled(false);  // as the flyer's setup left it
+    PlaceTarget(5);
+    world.RunFor(1.0);
+    ASSERT_TRUE(flyer->onGround);
+    EXPECT_TRUE(motor.enabled());
+    PlaceTarget(9);
+    EXPECT_FALSE(motor.enabled());
 }
 
 TEST_F(Flying, AnyColliderTouchedWhileDescendingCountsAsLanding) {

@@ -34,8 +34,7 @@ BodyPose At(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
 // object sits at its feet.
 struct Level {
     PhysicsWorld world;
-    BodyId floor = world.AddCollider(CollisionShape::Box({0, -0.5f, 0}, {40, 1, 40}), At({0, 0, 0}),
-                                     false, 0);
+    BodyId floor = world.AddCollider(CollisionShape::Box({0, -0.5f, 0}, {40, 1, 40}), At({0, 0, 0}), false, 0);
 
     BodyId AddBox(glm::vec3 centre, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f)) {
         return world.AddCollider(CollisionShape::Box({0, 0, 0}, size), At(centre, euler), false, 0);
@@ -111,8 +110,7 @@ TEST_P(CharacterControllerSteps, ClimbsStepsUpToTheStepOffset) {
 
 INSTANTIATE_TEST_SUITE_P(Heights, CharacterControllerSteps,
                          ::testing::Values(StepCase{0.3f, 0.3f, true}, StepCase{0.2f, 0.3f, true},
-                                           StepCase{0.5f, 0.3f, false},
-                                           StepCase{0.3f, 0.0f, false}));
+                                           StepCase{0.5f, 0.3f, false}, StepCase{0.3f, 0.0f, false}));
 
 struct SlopeCase {
     float degrees;
@@ -129,8 +127,7 @@ TEST_P(CharacterControllerSlopes, WalksUpOnlySlopesWithinTheSlopeLimit) {
     const float a = glm::radians(param.degrees);
     const glm::vec3 along(std::cos(a), std::sin(a), 0);
     const glm::vec3 normal(-std::sin(a), std::cos(a), 0);
-    level.AddBox(glm::vec3(2, 0, 0) - normal * 0.5f + along * 5.0f, {20, 1, 4},
-                 {0, 0, param.degrees});
+    level.AddBox(glm::vec3(2, 0, 0) - normal * 0.5f + along * 5.0f, {20, 1, 4}, {0, 0, param.degrees});
     const BodyId c = level.AddController({0, 0, 0}, 0.3f, param.slopeLimit);
     level.Walk(c, {0.1f, 0, 0}, 40);
     if (param.climbs)
@@ -140,16 +137,15 @@ TEST_P(CharacterControllerSlopes, WalksUpOnlySlopesWithinTheSlopeLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, CharacterControllerSlopes,
-                         ::testing::Values(SlopeCase{30, 45, true}, SlopeCase{50, 45, false},
-                                           SlopeCase{50, 60, true}));
+                         ::testing::Values(SlopeCase{30, 45, true}, SlopeCase{50, 45, false}, SlopeCase{50, 60, true}));
 
 TEST(CharacterControllerSlopes, ClimbsAWalkableMeshRamp) {
     Level level;
     // Ramp of 25 degrees from x = 2 to x = 8, built from two triangles.
     const float top = 6.0f * std::tan(glm::radians(25.0f));
-    auto mesh = std::make_shared<CollisionMesh>(
-        std::vector<glm::vec3>{{2, 0, -2}, {2, 0, 2}, {8, top, 2}, {8, top, -2}},
-        std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    auto mesh =
+        std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{2, 0, -2}, {2, 0, 2}, {8, top, 2}, {8, top, -2}},
+                                        std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
     level.world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
     const BodyId c = level.AddController({0, 0, 0});
     level.Walk(c, {0.1f, 0, 0}, 50);
@@ -178,8 +174,7 @@ TEST_P(CharacterControllerContacts, ReportFlagsAndTouchedColliders) {
     std::vector<ControllerHit> hits;
     const CollisionFlags flags = level.world.Move(c, param.displacement, &hits);
     EXPECT_TRUE(flags & param.flag);
-    auto hit = std::find_if(hits.begin(), hits.end(),
-                            [&](const ControllerHit& h) { return h.body == expected; });
+    auto hit = std::find_if(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.body == expected; });
     ASSERT_NE(hit, hits.end());
     EXPECT_NEAR(glm::distance(hit->normal, param.normal), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(hit->moveDirection, glm::normalize(param.displacement)), 0.0f, 1e-5f);
@@ -187,18 +182,23 @@ TEST_P(CharacterControllerContacts, ReportFlagsAndTouchedColliders) {
     EXPECT_LE(hit->moveLength, glm::length(param.displacement) + 0.7f);
     const glm::vec3 feet = level.Feet(c);
     switch (param.flag) {
-        case kCollisionBelow: EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f); break;
-        case kCollisionSides: EXPECT_NEAR(hit->point.x, 0.9f, 1e-3f); break;
-        default: EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f); EXPECT_NEAR(feet.y, 2.5f - 2 - kSkin, 0.005f);
+        case kCollisionBelow:
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+            break;
+        case kCollisionSides:
+            EXPECT_NEAR(hit->point.x, 0.9f, 1e-3f);
+            break;
+        default:
+            EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f);
+            EXPECT_NEAR(feet.y, 2.5f - 2 - kSkin, 0.005f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, CharacterControllerContacts,
-    ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
-                      ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
-                      ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Surfaces, CharacterControllerContacts,
+                         ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
+                                           ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
+                                           ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterControllerContacts, FallingInTheOpenTouchesNothing) {
     Level level;
@@ -321,7 +321,8 @@ TEST(OverlapSphere, ReportsEveryTouchingBodyInTheOrderTheyWereAdded) {
     PhysicsWorld world;
     const BodyId far = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), At({5, 0, 0}), false, 0);
     const BodyId box = world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.4f, 0, 0}), false, 0);
-    const BodyId capsule = world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 4, 0), At({0, 0, 2.4f}), false, 0);
+    const BodyId capsule =
+        world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 4, 0), At({0, 0, 2.4f}), false, 0);
     const BodyId trigger = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 1), At({0, 2.5f, 0}), true, 4);
     const BodyId corner = world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.3f, 2.3f, 0}), false, 0);
     const BodyId inside = world.AddController(ControllerShape{}, At({0, -1, 0}), 0);
@@ -339,8 +340,8 @@ TEST(OverlapSphere, ReportsEveryTouchingBodyInTheOrderTheyWereAdded) {
 
 TEST(OverlapSphere, SeesMeshTriangles) {
     PhysicsWorld world;
-    auto mesh = std::make_shared<CollisionMesh>(
-        std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}}, std::vector<std::uint32_t>{0, 1, 2});
+    auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}},
+                                                std::vector<std::uint32_t>{0, 1, 2});
     const BodyId ground = world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
     std::vector<BodyId> out;
     world.OverlapSphere({0, 0.9f, 0}, 1.0f, out);
@@ -364,7 +365,8 @@ TEST(Raycast, ReportsTheNearestHit) {
 
 TEST(Raycast, SkipsLayerTwoWhateverTheMask) {
     PhysicsWorld world;
-    const BodyId downed = world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 2), At({0, 0, 3}), false, kIgnoreRaycastLayer);
+    const BodyId downed =
+        world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 2), At({0, 0, 3}), false, kIgnoreRaycastLayer);
     const BodyId wall = world.AddCollider(CollisionShape::Box({0, 0, 0}, {4, 4, 0.2f}), At({0, 0, 6}), false, 0);
     EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 0, 1}, 20, kAllLayers)->body, wall);
     EXPECT_EQ(world.Linecast({0, 0, 0}, {0, 0, 10})->body, wall);
@@ -386,15 +388,16 @@ TEST(Raycast, IgnoresTheSolidItStartsIn) {
 
 TEST(Raycast, HitsRotatedBoxesCapsulesAndMeshes) {
     PhysicsWorld world;
-    const BodyId box = world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 5}, {0, 45, 0}), false, 0);
+    const BodyId box =
+        world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 5}, {0, 45, 0}), false, 0);
     auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->body, box);
     EXPECT_NEAR(hit->distance, 5 - std::sqrt(2.0f), 1e-4f);
 
     PhysicsWorld meshWorld;
-    auto mesh = std::make_shared<CollisionMesh>(
-        std::vector<glm::vec3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, std::vector<std::uint32_t>{0, 1, 2});
+    auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}},
+                                                std::vector<std::uint32_t>{0, 1, 2});
     BodyPose pose = At({0, 0, 4});
     pose.scale = {2, 2, 2};
     const BodyId tri = meshWorld.AddCollider(CollisionShape::Mesh(mesh), pose, false, 0);
@@ -630,8 +633,8 @@ TEST(CharacterControllerComponent, IsReachableByMessage) {
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;
     RegisterPhysicsComponents(world.registry());
-    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider",
-                             "Rigidbody", "CharacterController"})
+    for (const char* name :
+         {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "Rigidbody", "CharacterController"})
         EXPECT_NE(world.registry().Find(name), nullptr) << name;
     const RecordDesc& controller = world.registry().Find("CharacterController")->record();
     for (const char* field : {"height", "radius", "center", "slopeLimit", "stepOffset", "skinWidth"})

@@ -14,7 +14,8 @@ public:
     int direction = 1;
 
     static void Describe(TypeBuilder<CapsuleCollider>& t) {
-        t.Inherit<Collider>().Field("center", &CapsuleCollider::center)
+        t.Inherit<Collider>()
+            .Field("center", &CapsuleCollider::center)
             .Field("radius", &CapsuleCollider::radius)
             .Field("height", &CapsuleCollider::height)
             .Field("direction", &CapsuleCollider::direction);

@@ -21,7 +21,9 @@ Collider::~Collider() {
     if (physics_) physics_->Forget(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().GetComponentInParent<Rigidbody>();
+}
 
 void Collider::OnEnable() {
     if (Physics* physics = world().Get<Physics>()) physics->Attach(*this);
@@ -31,7 +33,9 @@ void Collider::OnDisable() {
     if (physics_) physics_->Detach(*this);
 }
 
-void Collider::Describe(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
+void Collider::Describe(TypeBuilder<Collider>& t) {
+    t.Field("isTrigger", &Collider::isTrigger);
+}
 
 BodyId Collider::CreateBody(PhysicsWorld& world, const BodyPose& pose, int layer) {
     appliedShape_ = Shape();
@@ -53,8 +57,7 @@ void Collider::ApplyFields(PhysicsWorld& world) {
     }
 }
 
-std::shared_ptr<CollisionMesh> CollisionMesh::LoadAsset(const std::filesystem::path& file, World&,
-                                                        std::string& error) {
+std::shared_ptr<CollisionMesh> CollisionMesh::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
     std::ifstream in(file);
     Json document = Json::parse(in, nullptr, false);
     const std::string where = file.string();
@@ -71,8 +74,7 @@ std::shared_ptr<CollisionMesh> CollisionMesh::LoadAsset(const std::filesystem::p
     std::vector<glm::vec3> vertices;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Json& p = positions[i];
-        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
-            !p[2].is_number()) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
             error = where + ": /positions/" + std::to_string(i) + " is not [x, y, z]";
             return nullptr;
         }

@@ -51,7 +51,7 @@ private:
     friend class Physics;
     Physics* physics_ = nullptr;  // set while the collider is in the world
     BodyId body_ = kNoBody;
-    std::size_t slot_ = 0;        // position in the subsystem's list of colliders
+    std::size_t slot_ = 0;  // position in the subsystem's list of colliders
     std::uint64_t syncedVersion_ = 0;
     int syncedLayer_ = 0;
     std::optional<CollisionShape> appliedShape_;

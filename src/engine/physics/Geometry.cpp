@@ -8,8 +8,7 @@ namespace {
 constexpr float kEpsilon = 1e-12f;
 }
 
-float ClosestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, glm::vec3& c1,
-                            glm::vec3& c2) {
+float ClosestSegmentSegment(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, glm::vec3& c1, glm::vec3& c2) {
     const glm::vec3 d1 = q1 - p1;
     const glm::vec3 d2 = q2 - p2;
     const glm::vec3 r = p1 - p2;
@@ -80,8 +79,8 @@ glm::vec3 ClosestPointOnTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
-float ClosestSegmentTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c,
-                             glm::vec3& onSegment, glm::vec3& onTriangle) {
+float ClosestSegmentTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3& onSegment,
+                             glm::vec3& onTriangle) {
     // A piercing segment touches the face; otherwise the closest pair involves an endpoint or an
     // edge of the triangle.
     const glm::vec3 n = glm::cross(b - a, c - a);
@@ -90,8 +89,7 @@ float ClosestSegmentTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b,
     if ((dp <= 0.0f && dq >= 0.0f) || (dp >= 0.0f && dq <= 0.0f)) {
         const float denom = dp - dq;
         const glm::vec3 x = std::abs(denom) > kEpsilon ? p + (q - p) * (dp / denom) : p;
-        if (glm::dot(glm::cross(b - a, x - a), n) >= 0.0f &&
-            glm::dot(glm::cross(c - b, x - b), n) >= 0.0f &&
+        if (glm::dot(glm::cross(b - a, x - a), n) >= 0.0f && glm::dot(glm::cross(c - b, x - b), n) >= 0.0f &&
             glm::dot(glm::cross(a - c, x - c), n) >= 0.0f) {
             onSegment = onTriangle = x;
             return 0.0f;
@@ -119,8 +117,7 @@ float ClosestSegmentTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b,
     return best;
 }
 
-float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onSegment,
-                        glm::vec3& onBox) {
+float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onSegment, glm::vec3& onBox) {
     // The squared distance along the segment is convex and piecewise quadratic, with pieces split
     // where a coordinate crosses a face plane: minimise each piece in closed form.
     const glm::vec3 u = q - p;
@@ -164,8 +161,7 @@ float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onS
     return best;
 }
 
-std::optional<RayHit> RaySphere(glm::vec3 origin, glm::vec3 dir, float maxDistance,
-                                glm::vec3 centre, float radius) {
+std::optional<RayHit> RaySphere(glm::vec3 origin, glm::vec3 dir, float maxDistance, glm::vec3 centre, float radius) {
     const glm::vec3 m = origin - centre;
     const float b = glm::dot(m, dir);
     const float c = glm::dot(m, m) - radius * radius;
@@ -202,8 +198,8 @@ std::optional<RayHit> RayBox(glm::vec3 origin, glm::vec3 dir, float maxDistance,
     return RayHit{tEnter, normal};
 }
 
-std::optional<RayHit> RayCapsule(glm::vec3 origin, glm::vec3 dir, float maxDistance, glm::vec3 a,
-                                 glm::vec3 b, float radius) {
+std::optional<RayHit> RayCapsule(glm::vec3 origin, glm::vec3 dir, float maxDistance, glm::vec3 a, glm::vec3 b,
+                                 float radius) {
     const glm::vec3 inside = origin - ClosestPointOnSegment(origin, a, b);
     if (glm::dot(inside, inside) <= radius * radius) return std::nullopt;
     const glm::vec3 ba = b - a;

@@ -11,9 +11,7 @@ class MeshCollider : public Collider {
 public:
     Asset<CollisionMesh> mesh;
 
-    static void Describe(TypeBuilder<MeshCollider>& t) {
-        t.Inherit<Collider>().Field("mesh", &MeshCollider::mesh);
-    }
+    static void Describe(TypeBuilder<MeshCollider>& t) { t.Inherit<Collider>().Field("mesh", &MeshCollider::mesh); }
 
 protected:
     std::optional<CollisionShape> Shape() const override {

@@ -17,8 +17,12 @@ BodyPose PoseOf(const Transform& transform) {
 
 }  // namespace
 
-Transform& RaycastHit::transform() const { return collider->transform(); }
-Rigidbody* RaycastHit::rigidbody() const { return collider->attachedRigidbody(); }
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider->attachedRigidbody();
+}
 
 Physics::Physics(World& world) : owner_(world) {}
 
@@ -32,7 +36,7 @@ int Physics::LayerOf(const GameObject& object) {
     const int layer = object.layer();
     if (layer >= 0 && layer < kLayerCount) return layer;
     owner_.log().Warning("Object \"" + object.name() + "\" has layer " + std::to_string(layer) +
-                       ", outside 0..31; its colliders use layer 0");
+                         ", outside 0..31; its colliders use layer 0");
     return 0;
 }
 
@@ -74,7 +78,9 @@ void Physics::Forget(Collider& c) {
     c.body_ = kNoBody;
 }
 
-Collider* Physics::ColliderOf(BodyId body) const { return body < byBody_.size() ? byBody_[body] : nullptr; }
+Collider* Physics::ColliderOf(BodyId body) const {
+    return body < byBody_.size() ? byBody_[body] : nullptr;
+}
 
 void Physics::Sync(Collider& c) {
     const Transform& transform = c.transform();
@@ -146,8 +152,7 @@ void Physics::DispatchTriggerEvents() {
     }
 }
 
-CollisionFlags Physics::MoveController(CharacterController& c, vec3 motion,
-                                      std::vector<ControllerHit>& hits) {
+CollisionFlags Physics::MoveController(CharacterController& c, vec3 motion, std::vector<ControllerHit>& hits) {
     Sync(c);
     const CollisionFlags flags = world_.Move(c.body_, motion, &hits);
     Transform& transform = c.transform();
@@ -176,8 +181,8 @@ void Physics::DeliverContacts(CharacterController& controller, const std::vector
     }
 }
 
-bool Physics::Raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance,
-                      LayerMask mask, QueryTriggers triggers) {
+bool Physics::Raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggers triggers) {
     SyncIfStale();
     const auto found = world_.Raycast(origin, direction, maxDistance, mask, triggers);
     if (!found) return false;
@@ -185,14 +190,12 @@ bool Physics::Raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDis
     return true;
 }
 
-bool Physics::Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
-                      QueryTriggers triggers) {
+bool Physics::Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask, QueryTriggers triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, mask, triggers);
 }
 
-bool Physics::Linecast(vec3 start, vec3 end, RaycastHit& hit, LayerMask mask,
-                       QueryTriggers triggers) {
+bool Physics::Linecast(vec3 start, vec3 end, RaycastHit& hit, LayerMask mask, QueryTriggers triggers) {
     SyncIfStale();
     const auto found = world_.Linecast(start, end, mask, triggers);
     if (!found) return false;
@@ -205,15 +208,14 @@ bool Physics::Linecast(vec3 start, vec3 end, LayerMask mask, QueryTriggers trigg
     return Linecast(start, end, hit, mask, triggers);
 }
 
-std::vector<Collider*> Physics::OverlapSphere(vec3 position, float radius, LayerMask mask,
-                                              QueryTriggers triggers) {
+std::vector<Collider*> Physics::OverlapSphere(vec3 position, float radius, LayerMask mask, QueryTriggers triggers) {
     std::vector<Collider*> out;
     OverlapSphere(position, radius, out, mask, triggers);
     return out;
 }
 
-void Physics::OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out,
-                            LayerMask mask, QueryTriggers triggers) {
+void Physics::OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out, LayerMask mask,
+                            QueryTriggers triggers) {
     SyncIfStale();
     world_.OverlapSphere(position, radius, found_, mask, triggers);
     out.clear();

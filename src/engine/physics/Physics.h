@@ -52,22 +52,20 @@ public:
 
     /// Nearest collider along the ray within maxDistance; `direction` need not be unit length.
     bool Raycast(vec3 origin, vec3 direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(),
-                 LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
-    bool Raycast(vec3 origin, vec3 direction,
-                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    bool Raycast(vec3 origin, vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                  LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// Nearest collider on the segment from start to end.
     bool Linecast(vec3 start, vec3 end, RaycastHit& hit, LayerMask mask = kAllLayers,
                   QueryTriggers triggers = QueryTriggers::Collide);
-    bool Linecast(vec3 start, vec3 end, LayerMask mask = kAllLayers,
-                  QueryTriggers triggers = QueryTriggers::Collide);
+    bool Linecast(vec3 start, vec3 end, LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider touching the sphere.
     std::vector<Collider*> OverlapSphere(vec3 position, float radius, LayerMask mask = kAllLayers,
                                          QueryTriggers triggers = QueryTriggers::Collide);
     /// The same into a kept vector, for callers that query every frame.
-    void OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out,
-                       LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
+    void OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::Collide);
 
     /// Makes the two colliders pass through each other (controllers) and never touch as
     /// triggers, or undoes it. Lasts while both are in the world: disabling, deactivating or
@@ -97,16 +95,15 @@ private:
     void SyncIfStale();
     void DispatchTriggerEvents();
     /// Moves a controller in the collision world and writes the result to its transform.
-    CollisionFlags MoveController(CharacterController& controller, vec3 motion,
-                                  std::vector<ControllerHit>& hits);
+    CollisionFlags MoveController(CharacterController& controller, vec3 motion, std::vector<ControllerHit>& hits);
     void DeliverContacts(CharacterController& controller, const std::vector<ControllerHit>& hits);
     int LayerOf(const GameObject& object);
 
     World& owner_;
     PhysicsWorld world_;
-    std::vector<Collider*> colliders_;   // in the world, in no particular order
-    std::vector<Collider*> byBody_;      // indexed by BodyId
-    std::vector<BodyId> found_;          // query scratch
+    std::vector<Collider*> colliders_;  // in the world, in no particular order
+    std::vector<Collider*> byBody_;     // indexed by BodyId
+    std::vector<BodyId> found_;         // query scratch
     long syncedFrame_ = -1;
     long syncedFixedStep_ = -1;
     bool syncedInFixedStep_ = false;

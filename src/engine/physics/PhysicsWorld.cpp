@@ -36,17 +36,20 @@ CollisionMesh::CollisionMesh(std::vector<glm::vec3> vertices, std::vector<std::u
     impl_->indices = std::move(indices);
     static_assert(sizeof(glm::vec3) == 3 * sizeof(float));
     impl_->array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(impl_->indices.size() / 3),
-        reinterpret_cast<int*>(impl_->indices.data()), static_cast<int>(3 * sizeof(std::uint32_t)),
-        static_cast<int>(impl_->vertices.size()), reinterpret_cast<btScalar*>(impl_->vertices.data()),
-        static_cast<int>(sizeof(glm::vec3)));
+        static_cast<int>(impl_->indices.size() / 3), reinterpret_cast<int*>(impl_->indices.data()),
+        static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(impl_->vertices.size()),
+        reinterpret_cast<btScalar*>(impl_->vertices.data()), static_cast<int>(sizeof(glm::vec3)));
     impl_->shape = std::make_unique<btBvhTriangleMeshShape>(impl_->array.get(), true);
     impl_->shape->setMargin(0.0f);
 }
 
 CollisionMesh::~CollisionMesh() = default;
-const std::vector<glm::vec3>& CollisionMesh::vertices() const { return impl_->vertices; }
-const std::vector<std::uint32_t>& CollisionMesh::indices() const { return impl_->indices; }
+const std::vector<glm::vec3>& CollisionMesh::vertices() const {
+    return impl_->vertices;
+}
+const std::vector<std::uint32_t>& CollisionMesh::indices() const {
+    return impl_->indices;
+}
 
 CollisionShape CollisionShape::Box(glm::vec3 center, glm::vec3 size) {
     CollisionShape s;
@@ -62,8 +65,7 @@ CollisionShape CollisionShape::Sphere(glm::vec3 center, float radius) {
     s.radius = radius;
     return s;
 }
-CollisionShape CollisionShape::Capsule(glm::vec3 center, float radius, float height,
-                                       int direction) {
+CollisionShape CollisionShape::Capsule(glm::vec3 center, float radius, float height, int direction) {
     CollisionShape s;
     s.type = Type::Capsule;
     s.center = center;
@@ -93,11 +95,19 @@ constexpr int kSlideIterations = 4;
 constexpr float kTreeMargin = 0.05f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
-btVector3 ToBt(glm::vec3 v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(glm::quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+btVector3 ToBt(glm::vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(glm::quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 
-float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+float MaxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
 
 // A body's shape placed in the world, in the form the queries work on.
 struct Placed {
@@ -108,7 +118,7 @@ struct Placed {
     float radius = 0.0f;       // sphere, capsule
     glm::vec3 a{0.0f};         // capsule axis segment
     glm::vec3 b{0.0f};
-    glm::vec3 scale{1.0f};     // mesh
+    glm::vec3 scale{1.0f};  // mesh
 };
 
 // Where an unscaled mesh's local space sits: world = position + rotation * (scale * local).
@@ -163,30 +173,26 @@ float Reach(const Body& controller) {
 }
 
 // Distance between the capsule's axis [a, b] and the target's core; fills the closest points.
-float CoreDistance(const SweepTarget& target, glm::vec3 a, glm::vec3 b, glm::vec3& onAxis,
-                   glm::vec3& onTarget) {
+float CoreDistance(const SweepTarget& target, glm::vec3 a, glm::vec3 b, glm::vec3& onAxis, glm::vec3& onTarget) {
     switch (target.kind) {
         case SweepTarget::Kind::Point:
             onTarget = target.p0;
             onAxis = geometry::ClosestPointOnSegment(target.p0, a, b);
             return glm::length(onAxis - onTarget);
         case SweepTarget::Kind::Segment:
-            return std::sqrt(
-                geometry::ClosestSegmentSegment(a, b, target.p0, target.p1, onAxis, onTarget));
+            return std::sqrt(geometry::ClosestSegmentSegment(a, b, target.p0, target.p1, onAxis, onTarget));
         case SweepTarget::Kind::Box: {
             const glm::mat3 toLocal = glm::transpose(target.rotation);
             glm::vec3 localAxis;
             glm::vec3 localBox;
-            const float d2 = geometry::ClosestSegmentBox(toLocal * (a - target.p0),
-                                                         toLocal * (b - target.p0), target.p1,
-                                                         localAxis, localBox);
+            const float d2 = geometry::ClosestSegmentBox(toLocal * (a - target.p0), toLocal * (b - target.p0),
+                                                         target.p1, localAxis, localBox);
             onAxis = target.p0 + target.rotation * localAxis;
             onTarget = target.p0 + target.rotation * localBox;
             return std::sqrt(d2);
         }
         case SweepTarget::Kind::Triangle:
-            return std::sqrt(geometry::ClosestSegmentTriangle(a, b, target.p0, target.p1,
-                                                              target.p2, onAxis, onTarget));
+            return std::sqrt(geometry::ClosestSegmentTriangle(a, b, target.p0, target.p1, target.p2, onAxis, onTarget));
     }
     return 0.0f;
 }
@@ -248,8 +254,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
 
     Body& Get(BodyId id) {
-        if (id >= bodies.size() || !bodies[id].alive)
-            throw std::out_of_range("no physics body " + std::to_string(id));
+        if (id >= bodies.size() || !bodies[id].alive) throw std::out_of_range("no physics body " + std::to_string(id));
         return bodies[id];
     }
     const Body& Get(BodyId id) const { return const_cast<Impl*>(this)->Get(id); }
@@ -301,8 +306,7 @@ struct PhysicsWorld::Impl {
                 const int axis = std::clamp(shape.direction, 0, 2);
                 p.centre = pose.position + p.rotation * (s * shape.center);
                 p.radius = shape.radius * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-                const float halfAxis =
-                    std::max(0.0f, 0.5f * shape.height * std::abs(s[axis]) - p.radius);
+                const float halfAxis = std::max(0.0f, 0.5f * shape.height * std::abs(s[axis]) - p.radius);
                 p.a = p.centre - p.rotation[axis] * halfAxis;
                 p.b = p.centre + p.rotation[axis] * halfAxis;
                 break;
@@ -342,16 +346,20 @@ struct PhysicsWorld::Impl {
                 case CollisionShape::Type::Capsule: {
                     const float h = glm::length(p.b - p.a);
                     switch (std::clamp(body.shape.direction, 0, 2)) {
-                        case 0: body.btShape = std::make_unique<btCapsuleShapeX>(p.radius, h); break;
-                        case 1: body.btShape = std::make_unique<btCapsuleShape>(p.radius, h); break;
-                        default: body.btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
+                        case 0:
+                            body.btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
+                            break;
+                        case 1:
+                            body.btShape = std::make_unique<btCapsuleShape>(p.radius, h);
+                            break;
+                        default:
+                            body.btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
                     }
                     break;
                 }
                 case CollisionShape::Type::Mesh: {
                     if (!body.shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
-                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(
-                        body.shape.mesh->impl().shape.get());
+                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.shape.mesh->impl().shape.get());
                     body.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
                     break;
                 }
@@ -396,13 +404,11 @@ struct PhysicsWorld::Impl {
         struct Collector final : btDbvt::ICollide {
             std::remove_reference_t<Visit>* visit;
             void Process(const btDbvtNode* leaf) override {
-                (*visit)(static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data)),
-                         leaf->volume);
+                (*visit)(static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data)), leaf->volume);
             }
         } collector;
         collector.visit = &visit;
-        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)),
-                                   nodeStack, collector);
+        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), nodeStack, collector);
     }
 
     // Calls visit(a, b, c) with the world corners of every triangle of a mesh body that may touch
@@ -412,8 +418,7 @@ struct PhysicsWorld::Impl {
         const Placed& p = body.placed;
         const glm::mat3 toLocal = glm::transpose(p.rotation);
         const glm::vec3 centre = toLocal * (0.5f * (lo + hi) - p.centre) / p.scale;
-        const glm::mat3 absToLocal(glm::abs(toLocal[0]), glm::abs(toLocal[1]),
-                                   glm::abs(toLocal[2]));
+        const glm::mat3 absToLocal(glm::abs(toLocal[0]), glm::abs(toLocal[1]), glm::abs(toLocal[2]));
         const glm::vec3 half = absToLocal * (0.5f * (hi - lo)) / glm::abs(p.scale);
         struct Callback : btTriangleCallback {
             const Placed* placed;
@@ -425,8 +430,7 @@ struct PhysicsWorld::Impl {
         } callback;
         callback.placed = &p;
         callback.visit = &visit;
-        body.shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half),
-                                                          ToBt(centre + half));
+        body.shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half), ToBt(centre + half));
     }
 
     bool Ignoring(const Body& body, BodyId other) const {
@@ -445,8 +449,7 @@ struct PhysicsWorld::Impl {
         CollisionFlags flags = kCollisionNone;
         bool stepRejected = false;  // the step led onto something too steep or too high
     };
-    MoveResult RunPasses(BodyId id, glm::vec3 displacement, float stepUp,
-                         std::vector<ControllerHit>* hits) const;
+    MoveResult RunPasses(BodyId id, glm::vec3 displacement, float stepUp, std::vector<ControllerHit>* hits) const;
 };
 
 bool PhysicsWorld::Impl::Touches(const Body& body, glm::vec3 centre, float radius) const {
@@ -471,8 +474,7 @@ bool PhysicsWorld::Impl::Touches(const Body& body, glm::vec3 centre, float radiu
             ForEachTriangle(body, centre - glm::vec3(radius), centre + glm::vec3(radius),
                             [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
                                 if (touching) return;
-                                const glm::vec3 d =
-                                    centre - geometry::ClosestPointOnTriangle(centre, a, b, c);
+                                const glm::vec3 d = centre - geometry::ClosestPointOnTriangle(centre, a, b, c);
                                 touching = glm::dot(d, d) <= radius * radius;
                             });
             return touching;
@@ -481,8 +483,7 @@ bool PhysicsWorld::Impl::Touches(const Body& body, glm::vec3 centre, float radiu
     return false;
 }
 
-std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body, glm::vec3 origin,
-                                                               glm::vec3 dir,
+std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body, glm::vec3 origin, glm::vec3 dir,
                                                                float maxDistance) const {
     const Placed& p = body.placed;
     switch (p.type) {
@@ -492,8 +493,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
             return geometry::RayCapsule(origin, dir, maxDistance, p.a, p.b, p.radius);
         case CollisionShape::Type::Box: {
             const glm::mat3 toLocal = glm::transpose(p.rotation);
-            auto hit = geometry::RayBox(toLocal * (origin - p.centre), toLocal * dir, maxDistance,
-                                        p.half);
+            auto hit = geometry::RayBox(toLocal * (origin - p.centre), toLocal * dir, maxDistance, p.half);
             if (hit) hit->normal = p.rotation * hit->normal;
             return hit;
         }
@@ -561,8 +561,7 @@ void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) 
     }
 }
 
-std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 centre,
-                                                  glm::vec3 motion) const {
+std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 centre, glm::vec3 motion) const {
     // Conservative advancement: the plane through the closest points separates the two convex
     // shapes, so the capsule can travel at least the gap divided by its speed towards that plane.
     const Placed& p = self.placed;
@@ -610,8 +609,8 @@ std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 ce
     return best;
 }
 
-PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(
-    BodyId id, glm::vec3 displacement, float stepUp, std::vector<ControllerHit>* hits) const {
+PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec3 displacement, float stepUp,
+                                                             std::vector<ControllerHit>* hits) const {
     const Body& me = bodies[id];
     const float walkableY = std::cos(glm::radians(me.controllerShape.slopeLimit)) - 1.0e-4f;
     const float length = glm::length(displacement);
@@ -621,8 +620,8 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(
 
     const auto record = [&](const SweepHit& hit, float along) {
         if (!hits) return;
-        hits->push_back(ControllerHit{targets[hit.target].body, hit.point, hit.normal,
-                                      moveDirection, travelled + along});
+        hits->push_back(
+            ControllerHit{targets[hit.target].body, hit.point, hit.normal, moveDirection, travelled + along});
     };
 
     // Up: the requested rise plus the step, stopped (not slid) by a ceiling.
@@ -673,12 +672,10 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(
     // Down: the requested fall plus undoing the step; lands on walkable ground, slides off
     // steep ground.
     // What the step may land on: nothing higher above the feet than the step offset.
-    const float highestStep =
-        me.placed.a.y - Reach(me) + me.controllerShape.stepOffset + 3.0f * kSeparation;
+    const float highestStep = me.placed.a.y - Reach(me) + me.controllerShape.stepOffset + 3.0f * kSeparation;
     const float fall = std::max(-displacement.y, 0.0f) + stepped;
     remaining = -kUp * fall;
-    for (int i = 0; i < kSlideIterations && fall > 0.0f && glm::dot(remaining, remaining) > 1.0e-12f;
-         ++i) {
+    for (int i = 0; i < kSlideIterations && fall > 0.0f && glm::dot(remaining, remaining) > 1.0e-12f; ++i) {
         auto hit = Sweep(me, result.centre, remaining);
         const float full = glm::length(remaining);
         if (!hit) {
@@ -714,8 +711,7 @@ void CheckLayer(int layer) {
 }
 }  // namespace
 
-BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& pose,
-                                 bool isTrigger, int layer) {
+BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& pose, bool isTrigger, int layer) {
     CheckLayer(layer);
     if (shape.type == CollisionShape::Type::Mesh && !shape.mesh)
         throw std::invalid_argument("mesh collider without a mesh");
@@ -730,8 +726,7 @@ BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& po
     return id;
 }
 
-BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose& pose,
-                                   int layer) {
+BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose& pose, int layer) {
     CheckLayer(layer);
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
@@ -775,7 +770,9 @@ void PhysicsWorld::SetPose(BodyId id, const BodyPose& pose) {
     impl_->Moved(body);
 }
 
-const BodyPose& PhysicsWorld::Pose(BodyId id) const { return impl_->Get(id).pose; }
+const BodyPose& PhysicsWorld::Pose(BodyId id) const {
+    return impl_->Get(id).pose;
+}
 
 void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
     Body& body = impl_->Get(id);
@@ -806,7 +803,9 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
     CheckLayer(layer);
     impl_->Get(id).layer = layer;
 }
-int PhysicsWorld::Layer(BodyId id) const { return impl_->Get(id).layer; }
+int PhysicsWorld::Layer(BodyId id) const {
+    return impl_->Get(id).layer;
+}
 
 void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
     Body& first = impl_->Get(a);
@@ -825,8 +824,7 @@ bool PhysicsWorld::IsIgnoring(BodyId a, BodyId b) const {
     return impl_->Ignoring(impl_->Get(a), b);
 }
 
-CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement,
-                                  std::vector<ControllerHit>* hits) {
+CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector<ControllerHit>* hits) {
     Body& me = impl_->Get(id);
     if (!me.controller) throw std::invalid_argument("Move on a body that is not a controller");
     const ControllerShape& shape = me.controllerShape;
@@ -858,11 +856,12 @@ CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement,
     return result.flags;
 }
 
-CollisionFlags PhysicsWorld::LastFlags(BodyId id) const { return impl_->Get(id).lastFlags; }
+CollisionFlags PhysicsWorld::LastFlags(BodyId id) const {
+    return impl_->Get(id).lastFlags;
+}
 
-std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction,
-                                                float maxDistance, LayerMask mask,
-                                                QueryTriggers triggers) const {
+std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                LayerMask mask, QueryTriggers triggers) const {
     const float dirLength = glm::length(direction);
     if (!(dirLength > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
     const glm::vec3 dir = direction / dirLength;
@@ -883,9 +882,7 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
             auto hit = impl->RayAgainst(body, origin, dir, nearest);
             if (!hit) return;
             // Equal distances go to the older body, so results do not depend on the tree.
-            if (best && hit->distance == best->distance &&
-                body.serial > impl->bodies[best->body].serial)
-                return;
+            if (best && hit->distance == best->distance && body.serial > impl->bodies[best->body].serial) return;
             nearest = hit->distance;
             best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
         }
@@ -903,8 +900,8 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         signs[i] = inverse[i] < 0.0f;
     }
     const btVector3 zero(0, 0, 0);
-    impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length),
-                                inverse, signs, length, zero, zero, impl_->nodeStack, collector);
+    impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length), inverse, signs, length,
+                                zero, zero, impl_->nodeStack, collector);
     return collector.best;
 }
 
@@ -913,8 +910,8 @@ std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end,
     return Raycast(start, end - start, glm::length(end - start), mask, triggers);
 }
 
-void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out,
-                                 LayerMask mask, QueryTriggers triggers) const {
+void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out, LayerMask mask,
+                                 QueryTriggers triggers) const {
     out.clear();
     if (!(radius >= 0.0f)) return;
     auto& ordered = impl_->ordered;
@@ -930,10 +927,8 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
                             const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
                             if (glm::dot(near, near) > radius2) return;
                             // A box inside the sphere holds a shape that must touch it.
-                            const glm::vec3 far =
-                                glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
-                            if (glm::dot(far, far) <= radius2 ||
-                                impl_->Touches(body, centre, radius))
+                            const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
+                            if (glm::dot(far, far) <= radius2 || impl_->Touches(body, centre, radius))
                                 ordered.push_back(std::uint64_t{body.serial} << 32 | id);
                         });
     std::sort(ordered.begin(), ordered.end());
@@ -944,8 +939,8 @@ void PhysicsWorld::UpdateTriggers() {
     Impl& impl = *impl_;
     impl.tree.optimizeIncremental(1 + impl.tree.m_leaves / 100);
     impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
-    impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(),
-                                              impl.world.getDispatchInfo(), &impl.dispatcher);
+    impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(), impl.world.getDispatchInfo(),
+                                              &impl.dispatcher);
     auto& current = impl.currentPairs;
     current.clear();
     for (int i = 0; i < impl.dispatcher.getNumManifolds(); ++i) {

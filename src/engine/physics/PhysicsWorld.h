@@ -120,7 +120,7 @@ struct BodyPose {
 struct ControllerShape {
     float height = 2.0f;
     float radius = 0.5f;
-    glm::vec3 center{0.0f};  ///< offset of the capsule's centre from the object, object space
+    glm::vec3 center{0.0f};    ///< offset of the capsule's centre from the object, object space
     float slopeLimit = 45.0f;  ///< steepest walkable ground, degrees
     float stepOffset = 0.3f;   ///< highest step climbed without a jump
     float skinWidth = 0.08f;   ///< gap kept to solids
@@ -156,8 +156,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    BodyId AddCollider(const CollisionShape& shape, const BodyPose& pose, bool isTrigger,
-                       int layer);
+    BodyId AddCollider(const CollisionShape& shape, const BodyPose& pose, bool isTrigger, int layer);
     BodyId AddController(const ControllerShape& shape, const BodyPose& pose, int layer);
     /// Queues exit events for every trigger pair the body was in.
     void Remove(BodyId body);
@@ -176,21 +175,19 @@ public:
 
     /// Moves a controller by displacement with collide-and-slide (see the header comment),
     /// updates its pose and appends its contacts to hits (when given).
-    CollisionFlags Move(BodyId controller, glm::vec3 displacement,
-                        std::vector<ControllerHit>* hits = nullptr);
+    CollisionFlags Move(BodyId controller, glm::vec3 displacement, std::vector<ControllerHit>* hits = nullptr);
     /// Flags of the controller's last Move().
     CollisionFlags LastFlags(BodyId controller) const;
 
     /// Nearest hit along the ray within maxDistance; direction need not be unit length.
-    std::optional<BodyRayHit> Raycast(
-        glm::vec3 origin, glm::vec3 direction,
-        float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
-        QueryTriggers triggers = QueryTriggers::Collide) const;
+    std::optional<BodyRayHit> Raycast(glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      LayerMask mask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide) const;
     std::optional<BodyRayHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide) const;
     /// Replaces out with every body touching the sphere, in the order the bodies were added.
-    void OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out,
-                       LayerMask mask = kAllLayers,
+    void OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Collide) const;
 
     /// Finds trigger pairs that started or stopped touching since the last call.

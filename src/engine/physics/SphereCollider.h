@@ -15,9 +15,7 @@ public:
     }
 
 protected:
-    std::optional<CollisionShape> Shape() const override {
-        return CollisionShape::Sphere(center, radius);
-    }
+    std::optional<CollisionShape> Shape() const override { return CollisionShape::Sphere(center, radius); }
 };
 
 }  // namespace engine
