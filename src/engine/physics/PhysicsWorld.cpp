@@ -126,26 +126,47 @@ glm::vec3 MeshToWorld(const Placed& p, const btVector3& local) {
     return p.centre + p.rotation * (p.scale * ToGlm(local));
 }
 
+// What queries read of a body stays in a small record; the rest lives behind `cold`.
+struct BodyDetails {
+    CollisionShape shape;
+    ControllerShape controllerShape;
+    BodyPose pose;
+    glm::vec3 builtScale{1.0f};
+    std::vector<BodyId> ignoring;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
 struct Body {
     bool alive = false;
     bool trigger = false;
     bool controller = false;
     int layer = 0;
     std::uint32_t serial = 0;  // creation order, for stable query results
-    CollisionShape shape;
-    ControllerShape controllerShape;
-    BodyPose pose;
-    Placed placed;
-    glm::vec3 builtScale{1.0f};
     CollisionFlags lastFlags = kCollisionNone;
-    std::vector<BodyId> ignoring;
-    std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;
+    Placed placed;
     btDbvtNode* leaf = nullptr;  // in the world's query tree
+    std::unique_ptr<BodyDetails> cold;
 };
 
-bool Passes(const Body& body, LayerMask mask, bool skipTriggers) {
-    return (mask & (LayerMask{1} << body.layer)) && !(skipTriggers && body.trigger);
+// The query tree's leaves carry what settles most candidates without reading the body record:
+// id (bits 0-23), layer (24-28), trigger flag (29) and creation order (32-63).
+static_assert(sizeof(void*) == 8, "leaf tags need 64-bit pointers");
+constexpr std::size_t kMaxBodies = std::size_t{1} << 24;
+using LeafTag = std::uintptr_t;
+
+void* TagOf(BodyId id, const Body& body) {
+    return reinterpret_cast<void*>(LeafTag{id} | LeafTag(body.layer) << 24 | LeafTag(body.trigger) << 29 |
+                                   LeafTag{body.serial} << 32);
+}
+LeafTag TagOf(const btDbvtNode& leaf) {
+    return reinterpret_cast<LeafTag>(leaf.data);
+}
+BodyId TaggedId(LeafTag tag) {
+    return static_cast<BodyId>(tag & (kMaxBodies - 1));
+}
+bool Passes(LeafTag tag, LayerMask mask, bool skipTriggers) {
+    return (mask & (LayerMask{1} << ((tag >> 24) & 31))) && !(skipTriggers && (tag >> 29) & 1);
 }
 
 // One thing a controller's capsule can run into during a move.
@@ -169,7 +190,7 @@ struct SweepHit {
 
 // How far from its axis a controller's sweeps stop: its radius plus the skin.
 float Reach(const Body& controller) {
-    return controller.placed.radius + controller.controllerShape.skinWidth;
+    return controller.placed.radius + controller.cold->controllerShape.skinWidth;
 }
 
 // Distance between the capsule's axis [a, b] and the target's core; fills the closest points.
@@ -249,7 +270,7 @@ struct PhysicsWorld::Impl {
 
     // Scratch space reused by every query so that they do not allocate once warm.
     mutable std::vector<BodyId> candidates;
-    mutable std::vector<std::uint64_t> ordered;  // serial << 32 | id
+    mutable std::vector<LeafTag> ordered;
     std::vector<SweepTarget> targets;
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
 
@@ -265,23 +286,25 @@ struct PhysicsWorld::Impl {
             id = freeIds.back();
             freeIds.pop_back();
         } else {
+            if (bodies.size() == kMaxBodies) throw std::length_error("too many physics bodies");
             id = static_cast<BodyId>(bodies.size());
             bodies.emplace_back();
         }
         Body& body = bodies[id];
         body = Body{};
         body.alive = true;
+        body.cold = std::make_unique<BodyDetails>();
         body.serial = nextSerial++;
         return id;
     }
 
     void Place(Body& body) {
         Placed& p = body.placed;
-        const BodyPose& pose = body.pose;
+        const BodyPose& pose = body.cold->pose;
         const glm::vec3 s = pose.scale;
         p.rotation = glm::mat3_cast(pose.rotation);
         if (body.controller) {
-            const ControllerShape& c = body.controllerShape;
+            const ControllerShape& c = body.cold->controllerShape;
             p.type = CollisionShape::Type::Capsule;
             p.centre = pose.position + p.rotation * (s * c.center);
             p.radius = c.radius * MaxAbs(s.x, s.z);
@@ -291,7 +314,7 @@ struct PhysicsWorld::Impl {
             p.rotation = glm::mat3(1.0f);
             return;
         }
-        const CollisionShape& shape = body.shape;
+        const CollisionShape& shape = body.cold->shape;
         p.type = shape.type;
         switch (shape.type) {
             case CollisionShape::Type::Box:
@@ -323,89 +346,87 @@ struct PhysicsWorld::Impl {
         btTransform t;
         t.setIdentity();
         t.setOrigin(ToBt(p.centre));
-        if (!body.controller && body.shape.type != CollisionShape::Type::Sphere)
-            t.setRotation(ToBt(body.pose.rotation));
+        if (!body.controller && body.cold->shape.type != CollisionShape::Type::Sphere)
+            t.setRotation(ToBt(body.cold->pose.rotation));
         return t;
     }
 
     // (Re)creates the Bullet side of a body: needed when its shape, trigger flag or scale change.
     void Build(BodyId id) {
         Body& body = bodies[id];
-        if (body.object) world.removeCollisionObject(body.object.get());
+        if (body.cold->object) world.removeCollisionObject(body.cold->object.get());
         const Placed& p = body.placed;
         if (body.controller) {
-            body.btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
+            body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
         } else {
-            switch (body.shape.type) {
+            switch (body.cold->shape.type) {
                 case CollisionShape::Type::Box:
-                    body.btShape = std::make_unique<btBoxShape>(ToBt(p.half));
+                    body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
                     break;
                 case CollisionShape::Type::Sphere:
-                    body.btShape = std::make_unique<btSphereShape>(p.radius);
+                    body.cold->btShape = std::make_unique<btSphereShape>(p.radius);
                     break;
                 case CollisionShape::Type::Capsule: {
                     const float h = glm::length(p.b - p.a);
-                    switch (std::clamp(body.shape.direction, 0, 2)) {
+                    switch (std::clamp(body.cold->shape.direction, 0, 2)) {
                         case 0:
-                            body.btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
                             break;
                         case 1:
-                            body.btShape = std::make_unique<btCapsuleShape>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, h);
                             break;
                         default:
-                            body.btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
                     }
                     break;
                 }
                 case CollisionShape::Type::Mesh: {
-                    if (!body.shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
-                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.shape.mesh->impl().shape.get());
-                    body.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
+                    if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
+                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
+                    body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
                     break;
                 }
             }
         }
-        if (!body.object) body.object = std::make_unique<btCollisionObject>();
-        body.object->setCollisionShape(body.btShape.get());
-        body.object->setUserIndex(static_cast<int>(id));
-        body.object->setWorldTransform(ObjectTransform(body));
-        body.builtScale = body.pose.scale;
+        if (!body.cold->object) body.cold->object = std::make_unique<btCollisionObject>();
+        body.cold->object->setCollisionShape(body.cold->btShape.get());
+        body.cold->object->setUserIndex(static_cast<int>(id));
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+        body.cold->builtScale = body.cold->pose.scale;
         if (body.trigger)
-            world.addCollisionObject(body.object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
+            world.addCollisionObject(body.cold->object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
         else
-            world.addCollisionObject(body.object.get(), kSolidGroup, kTriggerGroup);
+            world.addCollisionObject(body.cold->object.get(), kSolidGroup, kTriggerGroup);
         if (body.leaf) tree.remove(body.leaf);
-        body.leaf = tree.insert(VolumeOf(body), reinterpret_cast<void*>(std::uintptr_t{id}));
+        body.leaf = tree.insert(VolumeOf(body), TagOf(id, body));
     }
 
     static btDbvtVolume VolumeOf(const Body& body) {
         btVector3 lo;
         btVector3 hi;
-        body.btShape->getAabb(body.object->getWorldTransform(), lo, hi);
+        body.cold->btShape->getAabb(body.cold->object->getWorldTransform(), lo, hi);
         return btDbvtVolume::FromMM(lo, hi);
     }
 
     void Moved(Body& body) {
         Place(body);
         const BodyId id = static_cast<BodyId>(&body - bodies.data());
-        if (body.pose.scale != body.builtScale) {
+        if (body.cold->pose.scale != body.cold->builtScale) {
             Build(id);
             return;
         }
-        body.object->setWorldTransform(ObjectTransform(body));
-        world.updateSingleAabb(body.object.get());
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+        world.updateSingleAabb(body.cold->object.get());
         btDbvtVolume volume = VolumeOf(body);
         tree.update(body.leaf, volume, kTreeMargin);
     }
 
-    // Calls visit(id, box) for the bodies whose boxes in the query tree overlap [lo, hi].
+    // Calls visit(tag, box) for the bodies whose boxes in the query tree overlap [lo, hi].
     template <typename Visit>
     void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
         struct Collector final : btDbvt::ICollide {
             std::remove_reference_t<Visit>* visit;
-            void Process(const btDbvtNode* leaf) override {
-                (*visit)(static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data)), leaf->volume);
-            }
+            void Process(const btDbvtNode* leaf) override { (*visit)(TagOf(*leaf), leaf->volume); }
         } collector;
         collector.visit = &visit;
         tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), nodeStack, collector);
@@ -430,11 +451,11 @@ struct PhysicsWorld::Impl {
         } callback;
         callback.placed = &p;
         callback.visit = &visit;
-        body.shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half), ToBt(centre + half));
+        body.cold->shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half), ToBt(centre + half));
     }
 
     bool Ignoring(const Body& body, BodyId other) const {
-        return std::find(body.ignoring.begin(), body.ignoring.end(), other) != body.ignoring.end();
+        return std::find(body.cold->ignoring.begin(), body.cold->ignoring.end(), other) != body.cold->ignoring.end();
     }
 
     bool Touches(const Body& body, glm::vec3 centre, float radius) const;
@@ -512,7 +533,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
                     return fraction;
                 }
             } callback(ToBt(from), ToBt(to));
-            body.shape.mesh->impl().shape->performRaycast(&callback, ToBt(from), ToBt(to));
+            body.cold->shape.mesh->impl().shape->performRaycast(&callback, ToBt(from), ToBt(to));
             if (!callback.hit) return std::nullopt;
             glm::vec3 n = glm::normalize(p.rotation * (ToGlm(callback.normal) / p.scale));
             if (glm::dot(n, dir) > 0.0f) n = -n;
@@ -525,7 +546,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](BodyId id, const btDbvtVolume&) { candidates.push_back(id); });
+    ForEachInBox(lo, hi, [&](LeafTag tag, const btDbvtVolume&) { candidates.push_back(TaggedId(tag)); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
@@ -612,7 +633,7 @@ std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 ce
 PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec3 displacement, float stepUp,
                                                              std::vector<ControllerHit>* hits) const {
     const Body& me = bodies[id];
-    const float walkableY = std::cos(glm::radians(me.controllerShape.slopeLimit)) - 1.0e-4f;
+    const float walkableY = std::cos(glm::radians(me.cold->controllerShape.slopeLimit)) - 1.0e-4f;
     const float length = glm::length(displacement);
     const glm::vec3 moveDirection = length > 0.0f ? displacement / length : glm::vec3(0.0f);
     MoveResult result{me.placed.centre};
@@ -672,7 +693,7 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
     // Down: the requested fall plus undoing the step; lands on walkable ground, slides off
     // steep ground.
     // What the step may land on: nothing higher above the feet than the step offset.
-    const float highestStep = me.placed.a.y - Reach(me) + me.controllerShape.stepOffset + 3.0f * kSeparation;
+    const float highestStep = me.placed.a.y - Reach(me) + me.cold->controllerShape.stepOffset + 3.0f * kSeparation;
     const float fall = std::max(-displacement.y, 0.0f) + stepped;
     remaining = -kUp * fall;
     for (int i = 0; i < kSlideIterations && fall > 0.0f && glm::dot(remaining, remaining) > 1.0e-12f; ++i) {
@@ -701,7 +722,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Body& body : impl_->bodies)
-        if (body.alive) impl_->world.removeCollisionObject(body.object.get());
+        if (body.alive) impl_->world.removeCollisionObject(body.cold->object.get());
 }
 
 namespace {
@@ -717,8 +738,8 @@ BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& po
         throw std::invalid_argument("mesh collider without a mesh");
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
-    body.shape = shape;
-    body.pose = pose;
+    body.cold->shape = shape;
+    body.cold->pose = pose;
     body.trigger = isTrigger;
     body.layer = layer;
     impl_->Place(body);
@@ -731,8 +752,8 @@ BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose&
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
     body.controller = true;
-    body.controllerShape = shape;
-    body.pose = pose;
+    body.cold->controllerShape = shape;
+    body.cold->pose = pose;
     body.layer = layer;
     impl_->Place(body);
     impl_->Build(id);
@@ -750,11 +771,11 @@ void PhysicsWorld::Remove(BodyId id) {
             ++it;
         }
     }
-    for (const BodyId other : body.ignoring) {
-        auto& list = impl_->bodies[other].ignoring;
+    for (const BodyId other : body.cold->ignoring) {
+        auto& list = impl_->bodies[other].cold->ignoring;
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
-    impl_->world.removeCollisionObject(body.object.get());
+    impl_->world.removeCollisionObject(body.cold->object.get());
     impl_->tree.remove(body.leaf);
     body = Body{};
     impl_->freeIds.push_back(id);
@@ -766,12 +787,12 @@ bool PhysicsWorld::Contains(BodyId id) const {
 
 void PhysicsWorld::SetPose(BodyId id, const BodyPose& pose) {
     Body& body = impl_->Get(id);
-    body.pose = pose;
+    body.cold->pose = pose;
     impl_->Moved(body);
 }
 
 const BodyPose& PhysicsWorld::Pose(BodyId id) const {
-    return impl_->Get(id).pose;
+    return impl_->Get(id).cold->pose;
 }
 
 void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
@@ -779,7 +800,7 @@ void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
     if (body.controller) throw std::invalid_argument("a controller's shape is a ControllerShape");
     if (shape.type == CollisionShape::Type::Mesh && !shape.mesh)
         throw std::invalid_argument("mesh collider without a mesh");
-    body.shape = shape;
+    body.cold->shape = shape;
     impl_->Place(body);
     impl_->Build(id);
 }
@@ -787,7 +808,7 @@ void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
 void PhysicsWorld::SetControllerShape(BodyId id, const ControllerShape& shape) {
     Body& body = impl_->Get(id);
     if (!body.controller) throw std::invalid_argument("body is not a controller");
-    body.controllerShape = shape;
+    body.cold->controllerShape = shape;
     impl_->Place(body);
     impl_->Build(id);
 }
@@ -801,7 +822,9 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
     CheckLayer(layer);
-    impl_->Get(id).layer = layer;
+    Body& body = impl_->Get(id);
+    body.layer = layer;
+    body.leaf->data = TagOf(id, body);
 }
 int PhysicsWorld::Layer(BodyId id) const {
     return impl_->Get(id).layer;
@@ -812,11 +835,11 @@ void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
     Body& second = impl_->Get(b);
     if (a == b || impl_->Ignoring(first, b) == ignore) return;
     if (ignore) {
-        first.ignoring.push_back(b);
-        second.ignoring.push_back(a);
+        first.cold->ignoring.push_back(b);
+        second.cold->ignoring.push_back(a);
     } else {
-        first.ignoring.erase(std::find(first.ignoring.begin(), first.ignoring.end(), b));
-        second.ignoring.erase(std::find(second.ignoring.begin(), second.ignoring.end(), a));
+        first.cold->ignoring.erase(std::find(first.cold->ignoring.begin(), first.cold->ignoring.end(), b));
+        second.cold->ignoring.erase(std::find(second.cold->ignoring.begin(), second.cold->ignoring.end(), a));
     }
 }
 
@@ -827,7 +850,7 @@ bool PhysicsWorld::IsIgnoring(BodyId a, BodyId b) const {
 CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector<ControllerHit>* hits) {
     Body& me = impl_->Get(id);
     if (!me.controller) throw std::invalid_argument("Move on a body that is not a controller");
-    const ControllerShape& shape = me.controllerShape;
+    const ControllerShape& shape = me.cold->controllerShape;
     const glm::vec3 side(displacement.x, 0.0f, displacement.z);
     const bool sideways = glm::dot(side, side) > 1.0e-12f;
     const float stepUp = (me.lastFlags & kCollisionBelow) && sideways && displacement.y <= 1.0e-6f
@@ -850,7 +873,7 @@ CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector
         if (hits) hits->resize(firstHit);
         result = impl_->RunPasses(id, displacement, 0.0f, hits);
     }
-    me.pose.position += result.centre - p.centre;
+    me.cold->pose.position += result.centre - p.centre;
     me.lastFlags = result.flags;
     impl_->Moved(me);
     return result.flags;
@@ -876,9 +899,10 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
         bool skipTriggers;
         std::optional<BodyRayHit> best;
         void Process(const btDbvtNode* leaf) override {
-            const BodyId id = static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data));
+            const LeafTag tag = TagOf(*leaf);
+            if (!Passes(tag, mask, skipTriggers)) return;
+            const BodyId id = TaggedId(tag);
             const Body& body = impl->bodies[id];
-            if (!Passes(body, mask, skipTriggers)) return;
             auto hit = impl->RayAgainst(body, origin, dir, nearest);
             if (!hit) return;
             // Equal distances go to the older body, so results do not depend on the tree.
@@ -918,21 +942,21 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
     ordered.clear();
     const bool skipTriggers = triggers == QueryTriggers::Ignore;
     const float radius2 = radius * radius;
-    impl_->ForEachInBox(centre - glm::vec3(radius), centre + glm::vec3(radius),
-                        [&](BodyId id, const btDbvtVolume& box) {
-                            const Body& body = impl_->bodies[id];
-                            if (!Passes(body, mask, skipTriggers)) return;
-                            const glm::vec3 lo = ToGlm(box.Mins());
-                            const glm::vec3 hi = ToGlm(box.Maxs());
-                            const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
-                            if (glm::dot(near, near) > radius2) return;
-                            // A box inside the sphere holds a shape that must touch it.
-                            const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
-                            if (glm::dot(far, far) <= radius2 || impl_->Touches(body, centre, radius))
-                                ordered.push_back(std::uint64_t{body.serial} << 32 | id);
-                        });
-    std::sort(ordered.begin(), ordered.end());
-    for (const std::uint64_t entry : ordered) out.push_back(static_cast<BodyId>(entry));
+    impl_->ForEachInBox(
+        centre - glm::vec3(radius), centre + glm::vec3(radius), [&](LeafTag tag, const btDbvtVolume& box) {
+            if (!Passes(tag, mask, skipTriggers)) return;
+            const glm::vec3 lo = ToGlm(box.Mins());
+            const glm::vec3 hi = ToGlm(box.Maxs());
+            const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
+            if (glm::dot(near, near) > radius2) return;
+            // A box inside the sphere holds a shape that must touch it.
+            const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
+            if (glm::dot(far, far) <= radius2 || impl_->Touches(impl_->bodies[TaggedId(tag)], centre, radius))
+                ordered.push_back(tag);
+        });
+    // Creation order first, then the id in the low bits breaks no ties: serials are unique.
+    std::sort(ordered.begin(), ordered.end(), [](LeafTag a, LeafTag b) { return (a >> 32) < (b >> 32); });
+    for (const LeafTag tag : ordered) out.push_back(TaggedId(tag));
 }
 
 void PhysicsWorld::UpdateTriggers() {
