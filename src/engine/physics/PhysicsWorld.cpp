@@ -260,7 +260,8 @@ struct PhysicsWorld::Impl {
     // The queries' own tree of body boxes, whose leaves carry the body ids: walking it never
     // touches Bullet's per-object memory, which is what a query spends its time on otherwise.
     btDbvt tree;
-    mutable btAlignedObjectArray<const btDbvtNode*> nodeStack;
+    mutable std::vector<const btDbvtNode*> nodeStack;
+    mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
@@ -424,12 +425,30 @@ struct PhysicsWorld::Impl {
     // Calls visit(tag, box) for the bodies whose boxes in the query tree overlap [lo, hi].
     template <typename Visit>
     void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
-        struct Collector final : btDbvt::ICollide {
-            std::remove_reference_t<Visit>* visit;
-            void Process(const btDbvtNode* leaf) override { (*visit)(TagOf(*leaf), leaf->volume); }
-        } collector;
-        collector.visit = &visit;
-        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), nodeStack, collector);
+        const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+        Walk([&](const btDbvtVolume& volume) { return Intersect(volume, box); }, visit);
+    }
+
+    // Depth-first walk of the query tree into the nodes for which overlaps(box) holds, calling
+    // visit(tag, box) at their leaves. The tree's nodes are scattered in memory, so the walk
+    // prefetches the child it will come back to.
+    template <typename Overlaps, typename Visit>
+    void Walk(Overlaps&& overlaps, Visit&& visit) const {
+        if (!tree.m_root) return;
+        nodeStack.clear();
+        nodeStack.push_back(tree.m_root);
+        while (!nodeStack.empty()) {
+            const btDbvtNode* node = nodeStack.back();
+            nodeStack.pop_back();
+            if (!overlaps(node->volume)) continue;
+            if (node->isleaf()) {
+                visit(TagOf(*node), node->volume);
+                continue;
+            }
+            __builtin_prefetch(node->childs[0]);
+            nodeStack.push_back(node->childs[0]);
+            nodeStack.push_back(node->childs[1]);
+        }
     }
 
     // Calls visit(a, b, c) with the world corners of every triangle of a mesh body that may touch
@@ -925,7 +944,7 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     }
     const btVector3 zero(0, 0, 0);
     impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length), inverse, signs, length,
-                                zero, zero, impl_->nodeStack, collector);
+                                zero, zero, impl_->rayStack, collector);
     return collector.best;
 }
 
@@ -942,20 +961,20 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
     ordered.clear();
     const bool skipTriggers = triggers == QueryTriggers::Ignore;
     const float radius2 = radius * radius;
-    impl_->ForEachInBox(
-        centre - glm::vec3(radius), centre + glm::vec3(radius), [&](LeafTag tag, const btDbvtVolume& box) {
-            if (!Passes(tag, mask, skipTriggers)) return;
-            const glm::vec3 lo = ToGlm(box.Mins());
-            const glm::vec3 hi = ToGlm(box.Maxs());
-            const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
-            if (glm::dot(near, near) > radius2) return;
-            // A box inside the sphere holds a shape that must touch it.
-            const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
-            if (glm::dot(far, far) <= radius2 || impl_->Touches(impl_->bodies[TaggedId(tag)], centre, radius))
-                ordered.push_back(tag);
-        });
-    // Creation order first, then the id in the low bits breaks no ties: serials are unique.
-    std::sort(ordered.begin(), ordered.end(), [](LeafTag a, LeafTag b) { return (a >> 32) < (b >> 32); });
+    // Nodes and leaves whose boxes miss the sphere are skipped; a leaf box inside the sphere
+    // holds a shape that must touch it; only the rest need the exact test.
+    const auto nearSphere = [&](const btDbvtVolume& box) {
+        const glm::vec3 d = centre - glm::clamp(centre, ToGlm(box.Mins()), ToGlm(box.Maxs()));
+        return glm::dot(d, d) <= radius2;
+    };
+    impl_->Walk(nearSphere, [&](LeafTag tag, const btDbvtVolume& box) {
+        if (!Passes(tag, mask, skipTriggers)) return;
+        const glm::vec3 far = glm::max(glm::abs(centre - ToGlm(box.Mins())), glm::abs(centre - ToGlm(box.Maxs())));
+        if (glm::dot(far, far) <= radius2 || impl_->Touches(impl_->bodies[TaggedId(tag)], centre, radius))
+            ordered.push_back(tag);
+    });
+    // The creation order sits in the tags' high bits.
+    std::sort(ordered.begin(), ordered.end());
     for (const LeafTag tag : ordered) out.push_back(TaggedId(tag));
 }
 
