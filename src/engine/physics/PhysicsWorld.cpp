@@ -257,8 +257,8 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    // The queries' own tree of body boxes, whose leaves carry the body ids: walking it never
-    // touches Bullet's per-object memory, which is what a query spends its time on otherwise.
+    // The queries' own tree of body boxes, whose leaves carry tags (TagOf): walking it rarely
+    // touches Bullet's per-object memory or the body records.
     btDbvt tree;
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
@@ -274,6 +274,7 @@ struct PhysicsWorld::Impl {
     mutable std::vector<LeafTag> ordered;
     std::vector<SweepTarget> targets;
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
+    std::vector<TriggerEvent> entered;
 
     Body& Get(BodyId id) {
         if (id >= bodies.size() || !bodies[id].alive) throw std::out_of_range("no physics body " + std::to_string(id));
@@ -1004,7 +1005,8 @@ void PhysicsWorld::UpdateTriggers() {
     std::size_t i = 0;
     std::size_t j = 0;
     const auto& previous = impl.touching;
-    std::vector<TriggerEvent> entered;
+    auto& entered = impl.entered;
+    entered.clear();
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
             impl.events.push_back({previous[i].first, previous[i].second, false});

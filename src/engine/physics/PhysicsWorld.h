@@ -14,8 +14,8 @@
 // - Triggers: a pair of bodies of which at least one is a trigger "touches" while their shapes
 //   overlap; any kind of body counts (static level geometry too). UpdateTriggers() compares the
 //   touching pairs with those of the previous call and queues one enter or exit event per change;
-//   removing a body queues the exit of every pair it was in at once. Two triangle meshes never
-//   touch each other.
+//   removing a body queues the exit of every pair it was in at once. A triangle mesh touches what
+//   crosses its triangles, not what lies wholly inside a closed mesh; two meshes never touch.
 // - IgnoreCollision(a, b): controllers pass through each other's ignored bodies and the pair
 //   never touches as a trigger. Removing either body forgets the setting.
 // - Character controller: an upright capsule (height and radius scaled by the pose's scale) that
