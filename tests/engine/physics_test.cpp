@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -338,6 +340,19 @@ TEST(OverlapSphere, ReportsEveryTouchingBodyInTheOrderTheyWereAdded) {
     EXPECT_THAT(out, ElementsAre(box, capsule, inside));
 }
 
+TEST(CharacterControllerSlopes, StandsOnMeshesWithDegenerateTriangles) {
+    Level level;
+    auto mesh = std::make_shared<CollisionMesh>(
+        std::vector<glm::vec3>{{-5, 0.5f, -5}, {5, 0.5f, -5}, {0, 0.5f, 5}, {1, 0.5f, 1}},
+        std::vector<std::uint32_t>{0, 1, 2, 3, 3, 3, 0, 0, 1});
+    level.world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    const BodyId c = level.world.AddController(ControllerShape{}, At({0, 2, 0}), 0);
+    std::vector<ControllerHit> hits;
+    EXPECT_EQ(level.world.Move(c, {0, -2, 0}, &hits), kCollisionBelow);
+    EXPECT_NEAR(level.Feet(c).y, 0.5f + 1.0f + 0.08f, 0.005f);  // the capsule is centred on the object
+    for (const ControllerHit& h : hits) EXPECT_FALSE(std::isnan(h.normal.y));
+}
+
 TEST(OverlapSphere, SeesMeshTriangles) {
     PhysicsWorld world;
     auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}},
@@ -629,6 +644,42 @@ TEST(CharacterControllerComponent, IsReachableByMessage) {
     EXPECT_EQ(result.receivers, 1);
     EXPECT_EQ(std::get<int>(result.result), int{kCollisionBelow});
 }
+
+struct MeshFileCase {
+    const char* name;
+    const char* text;
+    const char* message;  // empty: loads
+};
+
+class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
+
+TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
+    const MeshFileCase& param = GetParam();
+    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    std::ofstream(file) << param.text;
+    World world;
+    std::string error;
+    const auto mesh = CollisionMesh::LoadAsset(file, world, error);
+    std::filesystem::remove(file);
+    if (*param.message == 0) {
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_EQ(mesh->indices().size(), 3u);
+    } else {
+        EXPECT_FALSE(mesh);
+        EXPECT_THAT(error, ::testing::HasSubstr(param.message));
+        EXPECT_THAT(error, ::testing::HasSubstr(file.string()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CollisionMeshFiles,
+    ::testing::Values(
+        MeshFileCase{"Good", R"({"positions": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0,1,2], "uvs": []})", ""},
+        MeshFileCase{"NotJson", "{", "not a JSON object"},
+        MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
+        MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
+        MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;

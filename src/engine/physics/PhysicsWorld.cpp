@@ -465,8 +465,12 @@ struct PhysicsWorld::Impl {
             const Placed* placed;
             Visit* visit;
             void processTriangle(btVector3* corners, int, int) override {
-                (*visit)(MeshToWorld(*placed, corners[0]), MeshToWorld(*placed, corners[1]),
-                         MeshToWorld(*placed, corners[2]));
+                const glm::vec3 a = MeshToWorld(*placed, corners[0]);
+                const glm::vec3 b = MeshToWorld(*placed, corners[1]);
+                const glm::vec3 c = MeshToWorld(*placed, corners[2]);
+                // Degenerate triangles have no face to touch and no normal to report.
+                const glm::vec3 n = glm::cross(b - a, c - a);
+                if (glm::dot(n, n) > 1.0e-12f) (*visit)(a, b, c);
             }
         } callback;
         callback.placed = &p;
