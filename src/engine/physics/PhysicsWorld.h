@@ -18,15 +18,18 @@
 //   crosses its triangles, not what lies wholly inside a closed mesh; two meshes never touch.
 // - IgnoreCollision(a, b): controllers pass through each other's ignored bodies and the pair
 //   never touches as a trigger. Removing either body forgets the setting.
-// - Character controller: an upright capsule (height and radius scaled by the pose's scale) that
-//   keeps skinWidth away from solids. Move() runs three collide-and-slide passes: up (the upward
-//   part of the displacement, plus the step offset when it stands on ground and moves sideways
-//   without rising), sideways, and down (the downward part plus undoing the step). Sliding never
-//   lifts it along an edge or along a surface steeper than slopeLimit, so it climbs steps only by
-//   the step offset and does not walk up steep slopes; a step that would leave it higher on a
-//   steep surface is undone and the move replayed without stepping. Flags: a hit while rising is
-//   Above, while moving sideways Sides (Below when the touched surface is walkable ground), while
-//   descending Below. Controllers do not push out of bodies that move into them.
+// - Character controller: an upright capsule (height and radius scaled by the pose's scale,
+//   centred at position + rotation * (scale * center)) that keeps skinWidth away from solids.
+//   Move() runs three collide-and-slide passes: up (the upward part of the displacement, plus the
+//   step offset when the last move stood on ground and this one goes sideways without rising),
+//   sideways, and down (the downward part plus undoing the step). Sliding never lifts it along an
+//   edge or along a surface steeper than slopeLimit, so it climbs steps only by the step offset
+//   and does not walk up steep slopes; a step that would leave it higher, on a steep surface or on
+//   something higher than the step offset, is undone and the move replayed without stepping.
+//   Flags: a hit while rising is Above, while moving sideways Sides (Below when the touched
+//   surface is walkable ground), while descending Below. Every contact of every pass is reported,
+//   so one body can appear more than once. Controllers do not push out of bodies that move into
+//   them.
 
 #include <cstdint>
 #include <filesystem>
