@@ -2,7 +2,12 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -10,6 +15,11 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
+    registry.Register<AudioSource>();
+    registry.Register<Camera>();
+    registry.Register<Light>();
+    registry.Register<MeshRenderer>();
+    registry.Register<RenderSettings>();
     RegisterPhysicsComponents(registry);
 }
 

@@ -128,7 +128,13 @@ public:
     /// Declares an operation reachable by message name. A routine (a method returning
     /// engine::Routine) is started on the component when the message arrives.
     template <class R, class C, class... A>
-    TypeBuilder& Method(const char* name, R (C::*fn)(A...));
+    TypeBuilder& Method(const char* name, R (C::*fn)(A...)) {
+        return AddMethod<R, C, A...>(name, fn);
+    }
+    template <class R, class C, class... A>
+    TypeBuilder& Method(const char* name, R (C::*fn)(A...) const) {
+        return AddMethod<R, C, A...>(name, fn);
+    }
 
     /// Imports the fields and methods that a base class declares.
     template <class B>
@@ -139,6 +145,9 @@ public:
     }
 
 private:
+    template <class R, class C, class... A, class M>
+    TypeBuilder& AddMethod(const char* name, M fn);
+
     RecordDesc& desc_;
     std::function<T*(void*)> self_;
 };

@@ -235,8 +235,8 @@ const TypeDesc& TypeOf() {
 }
 
 template <class T>
-template <class R, class C, class... A>
-TypeBuilder<T>& TypeBuilder<T>::Method(const char* name, R (C::*fn)(A...)) {
+template <class R, class C, class... A, class M>
+TypeBuilder<T>& TypeBuilder<T>::AddMethod(const char* name, M fn) {
     static_assert(std::is_base_of_v<C, T>, "method of another class");
     desc_.methods.push_back(
         {name, [self = self_, fn, routineName = std::string(name)](void* owner, std::span<const Value> args,

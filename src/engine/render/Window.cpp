@@ -1,0 +1,80 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/NativeWindow.h"
+
+namespace engine {
+
+namespace {
+
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+Window::CreateResult Window::Create(const WindowOptions& options) {
+    if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {nullptr, SdlError("cannot start video")};
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        std::string error = SdlError("cannot open a window");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, error};
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        std::string error = SdlError("cannot create an OpenGL 3.3 core context");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {nullptr, error};
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    auto native = std::make_unique<Native>();
+    native->window = window;
+    native->glContext = context;
+    return {std::unique_ptr<Window>(new Window(std::move(native))), {}};
+}
+
+Window::Window(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(native_->glContext);
+    SDL_DestroyWindow(native_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::drawableSize() const {
+    glm::ivec2 size{0, 0};
+    SDL_GL_GetDrawableSize(native_->window, &size.x, &size.y);
+    return size;
+}
+
+void Window::Present() {
+    SDL_GL_SwapWindow(native_->window);
+}
+
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(native_->window, title.c_str());
+}
+
+std::string Window::videoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "arpg";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool vsync = true;
+    /// Draw with no display through SDL's offscreen driver, whatever SDL_VIDEODRIVER says. Takes
+    /// effect only if SDL video is not running yet.
+    bool offscreen = false;
+};
+
+/// The game window with its OpenGL 3.3 core context, made current on the creating thread.
+///
+/// With SDL_VIDEODRIVER=offscreen the same window exists without a display: frames are drawn by
+/// Mesa into an off-screen surface and can be read back, so tests and headless runs see exactly
+/// the picture a player would. Events are not pumped here; whoever owns the event loop does that,
+/// and the renderer reads the current drawable size every frame, so resizing needs no notice.
+class Window {
+public:
+    struct CreateResult;
+
+    /// Opens the window, or says why not (no video driver, no GL 3.3 core context...).
+    static CreateResult Create(const WindowOptions& options);
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Size of the GL drawable in pixels (may differ from the window size on high-DPI screens).
+    glm::ivec2 drawableSize() const;
+
+    /// Shows the frame drawn since the last call.
+    void Present();
+
+    void SetTitle(const std::string& title);
+
+    /// "offscreen", "x11", "wayland", ...
+    std::string videoDriver() const;
+
+    /// For engine code that talks to SDL or GL directly (see NativeWindow.h).
+    struct Native;
+    const Native& native() const { return *native_; }
+
+private:
+    explicit Window(std::unique_ptr<Native> native);
+    std::unique_ptr<Native> native_;
+};
+
+struct Window::CreateResult {
+    std::unique_ptr<Window> window;
+    std::string error;  ///< empty when the window was created
+};
+
+}  // namespace engine
