@@ -14,7 +14,10 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("skinWidth", &CharacterController::skinWidth)
         .Method("Move", &CharacterController::Move)
-        .Method("SimpleMove", &CharacterController::SimpleMove);
+        .Method("SimpleMove", &CharacterController::SimpleMove)
+        .Method("isGrounded", &CharacterController::isGrounded)
+        .Method("velocity", &CharacterController::velocity)
+        .Method("collisionFlags", &CharacterController::collisionFlags);
 }
 
 ControllerShape CharacterController::ShapeFromFields() const {
