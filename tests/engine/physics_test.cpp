@@ -244,6 +244,16 @@ TEST(CharacterControllerBlocking, TriggersDoNotBlock) {
     EXPECT_NEAR(level.Feet(c).x, 2.0f, 1e-4f);
 }
 
+TEST(CharacterControllerGround, IgnoresDisplacementsThatAreNotNumbers) {
+    Level level;
+    const BodyId c = level.AddController({0, 0, 0});
+    const glm::vec3 before = level.Feet(c);
+    EXPECT_EQ(level.world.Move(c, {NAN, 0, 0}), kCollisionNone);
+    level.world.SetPose(c, At({INFINITY, 0, 0}));
+    EXPECT_EQ(level.Feet(c), before);
+    EXPECT_EQ(level.world.Move(c, {0, -0.1f, 0}), kCollisionBelow);
+}
+
 // Triggers ---------------------------------------------------------------------------------------
 
 struct TriggerCounter {

@@ -91,6 +91,7 @@ constexpr float kRayLimit = 1.0e6f;
 constexpr float kSeparation = 1.0e-3f;
 constexpr float kGapTolerance = 1.0e-4f;
 constexpr int kSlideIterations = 4;
+constexpr float kMinScale = 1.0e-6f;
 // Slack of the query tree's boxes, so that small moves do not reinsert a leaf.
 constexpr float kTreeMargin = 0.05f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
@@ -309,7 +310,7 @@ struct PhysicsWorld::Impl {
             const ControllerShape& c = body.cold->controllerShape;
             p.type = CollisionShape::Type::Capsule;
             p.centre = pose.position + p.rotation * (s * c.center);
-            p.radius = c.radius * MaxAbs(s.x, s.z);
+            p.radius = std::max(0.0f, c.radius * MaxAbs(s.x, s.z));
             const float halfAxis = std::max(0.0f, 0.5f * c.height * std::abs(s.y) - p.radius);
             p.a = p.centre - kUp * halfAxis;
             p.b = p.centre + kUp * halfAxis;
@@ -325,12 +326,12 @@ struct PhysicsWorld::Impl {
                 break;
             case CollisionShape::Type::Sphere:
                 p.centre = pose.position + p.rotation * (s * shape.center);
-                p.radius = shape.radius * std::max(MaxAbs(s.x, s.y), std::abs(s.z));
+                p.radius = std::max(0.0f, shape.radius * std::max(MaxAbs(s.x, s.y), std::abs(s.z)));
                 break;
             case CollisionShape::Type::Capsule: {
                 const int axis = std::clamp(shape.direction, 0, 2);
                 p.centre = pose.position + p.rotation * (s * shape.center);
-                p.radius = shape.radius * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+                p.radius = std::max(0.0f, shape.radius * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]));
                 const float halfAxis = std::max(0.0f, 0.5f * shape.height * std::abs(s[axis]) - p.radius);
                 p.a = p.centre - p.rotation[axis] * halfAxis;
                 p.b = p.centre + p.rotation[axis] * halfAxis;
@@ -338,7 +339,9 @@ struct PhysicsWorld::Impl {
             }
             case CollisionShape::Type::Mesh:
                 p.centre = pose.position;
-                p.scale = s;
+                // Mesh space is reached by dividing by the scale: keep it away from zero.
+                for (int i = 0; i < 3; ++i)
+                    p.scale[i] = std::abs(s[i]) < kMinScale ? std::copysign(kMinScale, s[i]) : s[i];
                 break;
         }
     }
@@ -750,6 +753,15 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 namespace {
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const BodyPose& pose) {
+    const glm::quat& q = pose.rotation;
+    return Finite(pose.position) && Finite(pose.scale) && std::isfinite(q.x) && std::isfinite(q.y) &&
+           std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
@@ -763,7 +775,7 @@ BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& po
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
     body.cold->shape = shape;
-    body.cold->pose = pose;
+    body.cold->pose = Finite(pose) ? pose : BodyPose{};
     body.trigger = isTrigger;
     body.layer = layer;
     impl_->Place(body);
@@ -777,7 +789,7 @@ BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose&
     Body& body = impl_->bodies[id];
     body.controller = true;
     body.cold->controllerShape = shape;
-    body.cold->pose = pose;
+    body.cold->pose = Finite(pose) ? pose : BodyPose{};
     body.layer = layer;
     impl_->Place(body);
     impl_->Build(id);
@@ -811,6 +823,7 @@ bool PhysicsWorld::Contains(BodyId id) const {
 
 void PhysicsWorld::SetPose(BodyId id, const BodyPose& pose) {
     Body& body = impl_->Get(id);
+    if (!Finite(pose)) return;
     body.cold->pose = pose;
     impl_->Moved(body);
 }
@@ -874,6 +887,7 @@ bool PhysicsWorld::IsIgnoring(BodyId a, BodyId b) const {
 CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector<ControllerHit>* hits) {
     Body& me = impl_->Get(id);
     if (!me.controller) throw std::invalid_argument("Move on a body that is not a controller");
+    if (!Finite(displacement)) return me.lastFlags = kCollisionNone;
     const ControllerShape& shape = me.cold->controllerShape;
     const glm::vec3 side(displacement.x, 0.0f, displacement.z);
     const bool sideways = glm::dot(side, side) > 1.0e-12f;

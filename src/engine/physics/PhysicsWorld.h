@@ -3,7 +3,9 @@
 //
 // Bodies are static shapes placed by a pose (there are no dynamics: whatever moves a body sets
 // its pose), plus character controllers, upright capsules that move only through Move(). A body
-// is named by a BodyId, a small integer that is reused after Remove().
+// is named by a BodyId, a small integer that is reused after Remove(). Poses and displacements
+// that are not finite are ignored (a body keeps its last pose), so a NaN from game code cannot
+// corrupt the world.
 //
 // Semantics, chosen to match what players of such engines expect:
 // - Layers 0..31 on every body; queries take a mask of layers. Ray and line casts never see bodies
