@@ -863,9 +863,6 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
     body.layer = layer;
     body.leaf->data = TagOf(id, body);
 }
-int PhysicsWorld::Layer(BodyId id) const {
-    return impl_->Get(id).layer;
-}
 
 void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
     Body& first = impl_->Get(a);

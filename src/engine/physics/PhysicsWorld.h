@@ -173,7 +173,6 @@ public:
     void SetControllerShape(BodyId body, const ControllerShape& shape);
     void SetTrigger(BodyId body, bool isTrigger);
     void SetLayer(BodyId body, int layer);
-    int Layer(BodyId body) const;
 
     void IgnoreCollision(BodyId a, BodyId b, bool ignore = true);
     bool IsIgnoring(BodyId a, BodyId b) const;
