@@ -375,6 +375,34 @@ TEST(OverlapSphere, SeesMeshTriangles) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(QueriesOverStillBodies, SeeBodiesThatSettledMovedLeftOrChangedLayer) {
+    PhysicsWorld world;
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 40; ++i)
+        crates.push_back(world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.0f * i, 0, 0}), false, 0));
+    const auto hitsAlongX = [&] {
+        std::vector<BodyId> out;
+        world.OverlapSphere({10, 0, 0}, 3.0f, out);
+        return out;
+    };
+    const std::vector<BodyId> before = hitsAlongX();
+    ASSERT_EQ(before.size(), 3u);
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // long enough to settle
+    EXPECT_EQ(hitsAlongX(), before);
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+
+    world.SetPose(crates[5], At({10, 0, 30}));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+    EXPECT_NEAR(world.Raycast({10, 0, -5}, {0, 0, 1})->distance, 34.5f, 1e-4f);
+    world.Remove(crates[4]);
+    world.SetLayer(crates[6], kIgnoreRaycastLayer);
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_FALSE(world.Raycast({12, 0, -5}, {0, 0, 1}));
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // settles again, dead slots dropped
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+}
+
 TEST(Raycast, ReportsTheNearestHit) {
     PhysicsWorld world;
     world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({0, 0, 8}), false, 0);

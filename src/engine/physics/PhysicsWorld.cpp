@@ -9,6 +9,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/Geometry.h"
+#include "engine/physics/SettledTree.h"
 
 namespace engine {
 
@@ -92,6 +93,10 @@ constexpr float kSeparation = 1.0e-3f;
 constexpr float kGapTolerance = 1.0e-4f;
 constexpr int kSlideIterations = 4;
 constexpr float kMinScale = 1.0e-6f;
+// Bodies that have not moved for this many trigger updates (fixed steps) move to the settled
+// tree, in batches of at least kSettleBatch or an eighth of what is there already.
+constexpr std::uint32_t kSettleSteps = 50;
+constexpr std::size_t kSettleBatch = 16;
 // Slack of the query tree's boxes, so that small moves do not reinsert a leaf.
 constexpr float kTreeMargin = 0.05f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
@@ -146,7 +151,10 @@ struct Body {
     std::uint32_t serial = 0;  // creation order, for stable query results
     CollisionFlags lastFlags = kCollisionNone;
     Placed placed;
-    btDbvtNode* leaf = nullptr;  // in the world's query tree
+    // In the queries' trees: a leaf of the tree of moving bodies, or a slot of the settled tree.
+    btDbvtNode* leaf = nullptr;
+    std::int32_t settledSlot = -1;
+    std::uint32_t stillSince = 0;  // step count when it was added or last moved
     std::unique_ptr<BodyDetails> cold;
 };
 
@@ -258,11 +266,15 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    // The queries' own tree of body boxes, whose leaves carry tags (TagOf): walking it rarely
-    // touches Bullet's per-object memory or the body records.
+    // The queries' own trees of body boxes, whose leaves carry tags (TagOf), so that walking
+    // them rarely touches Bullet's per-object memory or the body records: bodies that stay put
+    // in a flat settled tree, the others in a tree that follows every move.
     btDbvt tree;
+    SettledTree settled;
+    std::size_t deadSettled = 0;
+    std::uint32_t stepCount = 0;
+    std::uint32_t lastSettleStep = 0;
     mutable std::vector<const btDbvtNode*> nodeStack;
-    mutable btAlignedObjectArray<const btDbvtNode*> rayStack;
 
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
@@ -298,6 +310,7 @@ struct PhysicsWorld::Impl {
         body.alive = true;
         body.cold = std::make_unique<BodyDetails>();
         body.serial = nextSerial++;
+        body.stillSince = stepCount;
         return id;
     }
 
@@ -402,8 +415,9 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(body.cold->object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
         else
             world.addCollisionObject(body.cold->object.get(), kSolidGroup, kTriggerGroup);
-        if (body.leaf) tree.remove(body.leaf);
+        LeaveTrees(body);
         body.leaf = tree.insert(VolumeOf(body), TagOf(id, body));
+        body.stillSince = stepCount;
     }
 
     static btDbvtVolume VolumeOf(const Body& body) {
@@ -416,6 +430,7 @@ struct PhysicsWorld::Impl {
     void Moved(Body& body) {
         Place(body);
         const BodyId id = static_cast<BodyId>(&body - bodies.data());
+        body.stillSince = stepCount;
         if (body.cold->pose.scale != body.cold->builtScale) {
             Build(id);
             return;
@@ -423,30 +438,89 @@ struct PhysicsWorld::Impl {
         body.cold->object->setWorldTransform(ObjectTransform(body));
         world.updateSingleAabb(body.cold->object.get());
         btDbvtVolume volume = VolumeOf(body);
-        tree.update(body.leaf, volume, kTreeMargin);
+        if (body.leaf) {
+            tree.update(body.leaf, volume, kTreeMargin);
+        } else {
+            LeaveTrees(body);  // a settled body that moves goes back among the moving ones
+            body.leaf = tree.insert(volume, TagOf(id, body));
+        }
+    }
+
+    // Takes a body out of whichever query tree holds it.
+    void LeaveTrees(Body& body) {
+        if (body.leaf) tree.remove(body.leaf);
+        body.leaf = nullptr;
+        if (body.settledSlot >= 0) {
+            settled.item(static_cast<std::size_t>(body.settledSlot)).tag = SettledTree::kDead;
+            ++deadSettled;
+            body.settledSlot = -1;
+        }
+    }
+
+    void Retag(BodyId id, Body& body) {
+        if (body.leaf) body.leaf->data = TagOf(id, body);
+        if (body.settledSlot >= 0)
+            settled.item(static_cast<std::size_t>(body.settledSlot)).tag = reinterpret_cast<LeafTag>(TagOf(id, body));
+    }
+
+    // Once in a while, moves the bodies that stayed put into a rebuilt settled tree (controllers
+    // never: they move whenever their character does).
+    void Settle() {
+        lastSettleStep = stepCount;
+        std::size_t still = 0;
+        for (const Body& body : bodies)
+            if (body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps) ++still;
+        const std::size_t live = settled.size() - deadSettled;
+        if (still < std::max(kSettleBatch, live / 8) && deadSettled <= live / 4) return;
+        std::vector<SettledTree::Item> items;
+        items.reserve(live + still);
+        for (std::size_t id = 0; id < bodies.size(); ++id) {
+            Body& body = bodies[id];
+            const bool joins =
+                body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps;
+            if (!joins && body.settledSlot < 0) continue;
+            if (joins) {
+                tree.remove(body.leaf);
+                body.leaf = nullptr;
+            }
+            const btDbvtVolume box = VolumeOf(body);
+            items.push_back({ToGlm(box.Mins()), ToGlm(box.Maxs()),
+                             reinterpret_cast<LeafTag>(TagOf(static_cast<BodyId>(id), body))});
+        }
+        settled.Build(std::move(items));
+        deadSettled = 0;
+        for (std::size_t slot = 0; slot < settled.size(); ++slot)
+            bodies[TaggedId(settled.items()[slot].tag)].settledSlot = static_cast<std::int32_t>(slot);
     }
 
     // Calls visit(tag, box) for the bodies whose boxes in the query tree overlap [lo, hi].
+    // Calls visit(tag, lo, hi) for the bodies whose boxes in the query trees overlap [lo, hi].
     template <typename Visit>
     void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
-        const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
-        Walk([&](const btDbvtVolume& volume) { return Intersect(volume, box); }, visit);
+        const auto overlaps = [&](glm::vec3 boxLo, glm::vec3 boxHi) {
+            return boxLo.x <= hi.x && boxHi.x >= lo.x && boxLo.y <= hi.y && boxHi.y >= lo.y && boxLo.z <= hi.z &&
+                   boxHi.z >= lo.z;
+        };
+        Walk(overlaps, visit);
     }
 
-    // Depth-first walk of the query tree into the nodes for which overlaps(box) holds, calling
-    // visit(tag, box) at their leaves. The tree's nodes are scattered in memory, so the walk
-    // prefetches the child it will come back to.
+    // Walks both query trees into the boxes for which overlaps(lo, hi) holds, calling
+    // visit(tag, lo, hi) at the bodies. The tree of moving bodies has its nodes scattered in
+    // memory, so its walk prefetches the child it will come back to.
     template <typename Overlaps, typename Visit>
     void Walk(Overlaps&& overlaps, Visit&& visit) const {
+        settled.Walk(overlaps, visit);
         if (!tree.m_root) return;
         nodeStack.clear();
         nodeStack.push_back(tree.m_root);
         while (!nodeStack.empty()) {
             const btDbvtNode* node = nodeStack.back();
             nodeStack.pop_back();
-            if (!overlaps(node->volume)) continue;
+            const glm::vec3 lo = ToGlm(node->volume.Mins());
+            const glm::vec3 hi = ToGlm(node->volume.Maxs());
+            if (!overlaps(lo, hi)) continue;
             if (node->isleaf()) {
-                visit(TagOf(*node), node->volume);
+                visit(TagOf(*node), lo, hi);
                 continue;
             }
             __builtin_prefetch(node->childs[0]);
@@ -573,7 +647,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](LeafTag tag, const btDbvtVolume&) { candidates.push_back(TaggedId(tag)); });
+    ForEachInBox(lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
@@ -812,7 +886,7 @@ void PhysicsWorld::Remove(BodyId id) {
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
     impl_->world.removeCollisionObject(body.cold->object.get());
-    impl_->tree.remove(body.leaf);
+    impl_->LeaveTrees(body);
     body = Body{};
     impl_->freeIds.push_back(id);
 }
@@ -861,7 +935,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
     CheckLayer(layer);
     Body& body = impl_->Get(id);
     body.layer = layer;
-    body.leaf->data = TagOf(id, body);
+    impl_->Retag(id, body);
 }
 
 void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
@@ -926,42 +1000,36 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const float length = std::min(maxDistance, kRayLimit);
     mask &= ~(LayerMask{1} << kIgnoreRaycastLayer);
 
-    struct Collector final : btDbvt::ICollide {
-        const Impl* impl;
-        glm::vec3 origin, dir;
-        float nearest;
-        LayerMask mask;
-        bool skipTriggers;
-        std::optional<BodyRayHit> best;
-        void Process(const btDbvtNode* leaf) override {
-            const LeafTag tag = TagOf(*leaf);
-            if (!Passes(tag, mask, skipTriggers)) return;
-            const BodyId id = TaggedId(tag);
-            const Body& body = impl->bodies[id];
-            auto hit = impl->RayAgainst(body, origin, dir, nearest);
-            if (!hit) return;
-            // Equal distances go to the older body, so results do not depend on the tree.
-            if (best && hit->distance == best->distance && body.serial > impl->bodies[best->body].serial) return;
-            nearest = hit->distance;
-            best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
+    const bool skipTriggers = triggers == QueryTriggers::Ignore;
+    float nearest = length;
+    const auto onRay = [&](glm::vec3 lo, glm::vec3 hi) {
+        float enter = 0.0f;
+        float exit = nearest;
+        for (int i = 0; i < 3; ++i) {
+            if (dir[i] == 0.0f) {
+                if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
+                continue;
+            }
+            const float t0 = (lo[i] - origin[i]) / dir[i];
+            const float t1 = (hi[i] - origin[i]) / dir[i];
+            enter = std::max(enter, std::min(t0, t1));
+            exit = std::min(exit, std::max(t0, t1));
         }
-    } collector;
-    collector.impl = impl_.get();
-    collector.origin = origin;
-    collector.dir = dir;
-    collector.nearest = length;
-    collector.mask = mask;
-    collector.skipTriggers = triggers == QueryTriggers::Ignore;
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-        signs[i] = inverse[i] < 0.0f;
-    }
-    const btVector3 zero(0, 0, 0);
-    impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length), inverse, signs, length,
-                                zero, zero, impl_->rayStack, collector);
-    return collector.best;
+        return enter <= exit;
+    };
+    std::optional<BodyRayHit> best;
+    impl_->Walk(onRay, [&](LeafTag tag, glm::vec3, glm::vec3) {
+        if (!Passes(tag, mask, skipTriggers)) return;
+        const BodyId id = TaggedId(tag);
+        const Body& body = impl_->bodies[id];
+        auto hit = impl_->RayAgainst(body, origin, dir, nearest);
+        if (!hit) return;
+        // Equal distances go to the older body, so results do not depend on the trees.
+        if (best && hit->distance == best->distance && body.serial > impl_->bodies[best->body].serial) return;
+        nearest = hit->distance;
+        best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
+    });
+    return best;
 }
 
 std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
@@ -979,13 +1047,13 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
     const float radius2 = radius * radius;
     // Nodes and leaves whose boxes miss the sphere are skipped; a leaf box inside the sphere
     // holds a shape that must touch it; only the rest need the exact test.
-    const auto nearSphere = [&](const btDbvtVolume& box) {
-        const glm::vec3 d = centre - glm::clamp(centre, ToGlm(box.Mins()), ToGlm(box.Maxs()));
+    const auto nearSphere = [&](glm::vec3 lo, glm::vec3 hi) {
+        const glm::vec3 d = centre - glm::clamp(centre, lo, hi);
         return glm::dot(d, d) <= radius2;
     };
-    impl_->Walk(nearSphere, [&](LeafTag tag, const btDbvtVolume& box) {
+    impl_->Walk(nearSphere, [&](LeafTag tag, glm::vec3 lo, glm::vec3 hi) {
         if (!Passes(tag, mask, skipTriggers)) return;
-        const glm::vec3 far = glm::max(glm::abs(centre - ToGlm(box.Mins())), glm::abs(centre - ToGlm(box.Maxs())));
+        const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
         if (glm::dot(far, far) <= radius2 || impl_->Touches(impl_->bodies[TaggedId(tag)], centre, radius))
             ordered.push_back(tag);
     });
@@ -996,6 +1064,7 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
 
 void PhysicsWorld::UpdateTriggers() {
     Impl& impl = *impl_;
+    if (++impl.stepCount - impl.lastSettleStep >= kSettleSteps) impl.Settle();
     impl.tree.optimizeIncremental(1 + impl.tree.m_leaves / 100);
     impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
     impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(), impl.world.getDispatchInfo(),
