@@ -78,7 +78,6 @@ public:
 
     /// The collider that owns a body of the collision world, or null.
     Collider* ColliderOf(BodyId body) const;
-    PhysicsWorld& collisionWorld() { return world_; }
 
     void FixedStep(float fixedDeltaTime) override;
 
