@@ -4,10 +4,10 @@
 
 #include "ai/CarrierSpawn.h"
 #include "ai/CharacterMove.h"
-#include "ai/NearbyColliders.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
@@ -110,8 +110,10 @@ float AIsetC::SearchRadius() const {
 }
 
 void AIsetC::FindClosestEnemy() {
+    engine::Physics* physics = world().Get<engine::Physics>();
+    if (!physics) return;
     const engine::vec3 own = transform().position();
-    CollidersNear(world(), own, SearchRadius(), nearby_);
+    physics->OverlapSphere(own, SearchRadius(), nearby_);
     float best = std::numeric_limits<float>::infinity();
     for (engine::Collider* collider : nearby_) {
         engine::GameObject& candidate = collider->gameObject();

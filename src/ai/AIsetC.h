@@ -118,7 +118,7 @@ private:
     void RunStateMachine(engine::GameObject& target);
 
     StatusC* status_ = nullptr;
-    std::vector<engine::Collider*> nearby_;  // reused by every target search
+    std::vector<engine::Collider*> nearby_;  // the overlap query's results, kept between searches
 };
 
 }  // namespace game
