@@ -47,6 +47,10 @@ void GateC::OnTriggerExit(engine::Collider& other) {
     enter = false;
 }
 
+void GateC::Start() {
+    if (!mainGate) world().log().Warning(gameObject().name() + ": the gate has no main gate to move");
+}
+
 void GateC::OnGUI() {
     engine::Gui* gui = world().Get<engine::Gui>();
     if (!gui) return;

@@ -37,6 +37,7 @@ public:
     engine::GuiStyle textStyle;
     engine::vec2 nativeSize{640, 480};
 
+    void Start() override;
     void Update() override;
     void OnGUI() override;
     void OnTriggerEnter(engine::Collider& other) override;
