@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,6 +24,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
     RegisterPhysicsComponents(registry);
+    registry.Register<ui::Canvas>();
+    registry.Register<ui::Panel>();
+    registry.Register<ui::Image>();
+    registry.Register<ui::Text>();
+    registry.Register<ui::Button>();
+    registry.Register<ui::InputField>();
 }
 
 }  // namespace engine
