@@ -46,6 +46,8 @@ public:
 
     /// Wraps an angle once into [−360, 360], then clamps it to [min, max].
     static float ClampAngle(float angle, float min, float max);
+    /// ClampAngle for messages by name, which reach members only.
+    float ClampAngleMessage(float angle, float min, float max) const { return ClampAngle(angle, min, max); }
 
     void Start() override;
     void LateUpdate() override;

@@ -252,6 +252,25 @@ TEST(CharacterMotorPlatforms, JumpingOffKeepsThePlatformVelocityAndLandingTakesI
     EXPECT_NEAR(rig.c.velocity().x, 0.0f, 0.1f);
 }
 
+TEST(CharacterMotorPlatforms, AFloorAtRestDoesNotHoldTheCharacterAtItsEdge) {
+    // The yard's far ground meets the lift's deck flush; the player walks over from a standstill.
+    MovementWorld world;
+    const engine::LoadResult loaded =
+        world.LoadSceneNow(std::string(ARPG_TEST_DATA_DIR) + "/../scenarios/scenes/MovementYard.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    engine::GameObject* player = world.Find("Player");
+    auto* motor = player->GetComponent<CharacterMotorC>();
+    world.Seconds(0.3);
+    player->transform().SetPosition({0, 0.05f, 34.8f});
+    world.Seconds(0.3);
+    for (int frame = 0; frame < 60; ++frame) {
+        motor->inputMoveDirection = {0, 0, 1};  // no input subsystem reading keys in between
+        world.Step(testing_support::kFrame);
+    }
+    EXPECT_GT(player->transform().position().z, 38.0f);
+    EXPECT_EQ(motor->movingPlatform.activePlatform.get(), world.Find("Lift/Deck"));
+}
+
 TEST(CharacterMotorLaunch, StabilityPreventsItAndASecondHitDoesNotRelaunch) {
     MovementWorld world;
     world.Floor();
