@@ -2,6 +2,7 @@
 // headless it runs a scene for a number of frames or plays a script.
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -30,7 +31,8 @@ void Usage() {
         "usage: arpg [--data-dir DIR] [--content DIR] [--seed N]\n"
         "       arpg --headless --scene NAME|PATH --frames N\n"
         "       arpg --headless --script FILE [--screenshot-dir DIR]\n"
-        "       arpg --schema\n",
+        "       arpg --schema\n"
+        "       arpg [--scene NAME|PATH]          (a window; the first scene of the build list by default)\n",
         stderr);
 }
 
@@ -107,6 +109,20 @@ int main(int argc, char** argv) {
         std::printf("ran %ld frames of %s\n", *args->frames, world.activeScene().name.c_str());
         return 0;
     }
-    std::fputs("arpg: no window support in this build yet; use --headless\n", stderr);
-    return 1;
+    options.graphics = game::Graphics::Window;
+    game::GameHost host(options);
+    engine::World& world = host.world();
+    const std::string first = args->scene.empty() && !world.buildScenes().empty() ? world.buildScenes().front() : args->scene;
+    if (engine::LoadResult r = world.LoadSceneNow(first); !r.ok()) {
+        std::fprintf(stderr, "%s\n", r.error.c_str());
+        return 1;
+    }
+    // Real frame times from the steady clock; the world clamps a long hitch.
+    auto last = std::chrono::steady_clock::now();
+    while (host.running()) {
+        const auto now = std::chrono::steady_clock::now();
+        world.Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,10 +15,17 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
+    registry.Register<AudioSource>();
     registry.Register<Camera>();
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
+    registry.Register<ui::Canvas>();
+    registry.Register<ui::Panel>();
+    registry.Register<ui::Image>();
+    registry.Register<ui::Text>();
+    registry.Register<ui::Button>();
+    registry.Register<ui::InputField>();
 }
 
 }  // namespace engine

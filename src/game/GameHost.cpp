@@ -2,6 +2,13 @@
 
 #include <unistd.h>
 
+#include "engine/app/Application.h"
+#include "engine/app/EventPump.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSteps.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSteps.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
@@ -30,11 +37,29 @@ engine::WorldOptions WorldOptionsFor(const HostOptions& options) {
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
     RegisterAllComponents(world_->registry());
+    engine::World& world = *world_;
+    if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
+    engine::InstallInput(world);
     engine::GraphicsOptions graphics;
     if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
-    engine::AddGraphics(*world_, GraphicsModeFor(options_.graphics), graphics);
+    engine::AddGraphics(world, GraphicsModeFor(options_.graphics), graphics);
     engine::AddGraphicsSteps(scripts_);
+    // Only a windowed game makes sound; headless runs go faster than real time.
+    world.AddSubsystem<engine::AudioDevice>(world, options_.graphics == Graphics::Window
+                                                       ? engine::AudioDevice::Output::System
+                                                       : engine::AudioDevice::Output::Silent);
+    auto& app =
+        world.AddSubsystem<engine::Application>([&world](const std::string& line) { world.log().Warning(line); });
+    if (options_.graphics != Graphics::Window) {
+        app.SetUrlOpener([&world](const std::string& url) {
+            world.log().Info("OpenURL (no browser in a headless run): " + url);
+            return true;
+        });
+    }
+    engine::AddInputSteps(scripts_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
+    world_->AddSubsystem<engine::Gui>(world);
+    engine::AddGuiSteps(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });
@@ -65,6 +90,9 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
 
 GameHost::~GameHost() = default;
 
-bool GameHost::running() const { return true; }
+bool GameHost::running() const {
+    const auto* app = world_->Get<engine::Application>();
+    return !app || !app->quitRequested();
+}
 
 }  // namespace game
