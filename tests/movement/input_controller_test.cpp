@@ -113,7 +113,10 @@ TEST(Sprint, DrainsAPointPerUseStaminaAndThenRecovers) {
     EXPECT_FLOAT_EQ(p.c.motor.movement.maxSidewaysSpeed, 12);
     EXPECT_FLOAT_EQ(p.c.motor.movement.maxBackwardsSpeed, 6);
 
-    p.For(0.4f);  // 10 points at 0.04 s each
+    p.For(0.3f);
+    EXPECT_TRUE(p.controls.sprint);
+    EXPECT_GT(p.controls.stamina, 0);
+    p.For(0.1f);  // 10 points at 0.04 s each
     EXPECT_LE(p.controls.stamina, 0);
     EXPECT_FALSE(p.controls.sprint);
     p.world.input.SetKeyHeld("left shift", false);  // else the first point back starts a new sprint
