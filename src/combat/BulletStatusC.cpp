@@ -15,6 +15,7 @@ namespace game {
 namespace {
 
 constexpr engine::vec3 kDrainPopupRaise{0, 0.75f, 0};
+constexpr engine::Color kDrainTextColor{0, 1, 0, 1};  // healing reads green
 
 }  // namespace
 
@@ -88,8 +89,9 @@ void BulletStatusC::DrainLife(int dealt) {
     if (!owner) return;
     const std::int64_t d = std::int64_t{drainHp} * dealt;
     const int heal = d > 99 ? ClampToInt(d / 100) : 1;
-    DamagePopupC::Show(world(), Popup, owner->transform().position() + kDrainPopupRaise, transform().rotation(),
-                       std::to_string(heal));
+    if (DamagePopupC* popup = DamagePopupC::Show(world(), Popup, owner->transform().position() + kDrainPopupRaise,
+                                                 transform().rotation(), std::to_string(heal)))
+        popup->fontStyle.textColor = kDrainTextColor;
     if (auto* status = owner->GetComponent<StatusC>()) status->Heal(heal, 0);
 }
 

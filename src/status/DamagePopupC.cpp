@@ -1,5 +1,7 @@
 #include "status/DamagePopupC.h"
 
+#include "engine/gui/Gui.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -13,6 +15,7 @@ constexpr double kRiseStepSeconds = 0.03;
 void DamagePopupC::Describe(engine::TypeBuilder<DamagePopupC>& t) {
     t.Field("targetScreenPosition", &DamagePopupC::targetScreenPosition)
         .Field("damage", &DamagePopupC::damage)
+        .Field("fontStyle", &DamagePopupC::fontStyle)
         .Field("duration", &DamagePopupC::duration)
         .Field("glide", &DamagePopupC::glide);
 }
@@ -33,6 +36,16 @@ DamagePopupC* DamagePopupC::Show(engine::World& world, const engine::Prefab& pop
 void DamagePopupC::Start() {
     world().Destroy(&gameObject(), duration);
     StartRoutine(Rise(), "Rise");
+}
+
+void DamagePopupC::OnGUI() {
+    engine::Gui* gui = world().Get<engine::Gui>();
+    const engine::Camera* camera = engine::Camera::main(world());
+    if (!gui || !camera) return;
+    targetScreenPosition = camera->WorldToScreenPoint(transform().position());
+    if (targetScreenPosition.z <= 0) return;  // behind the camera
+    const float top = gui->screenHeight() - targetScreenPosition.y - static_cast<float>(glide);
+    gui->Label({targetScreenPosition.x - 6, top, 200, 50}, damage, &fontStyle);
 }
 
 engine::Routine DamagePopupC::Rise() {

@@ -213,6 +213,8 @@ TEST_P(LifeDrain, ReturnsAPercentageOfTheDealtDamageAtLeastOne) {
     if (c.expectedHeal > 0) {
         EXPECT_EQ(popups[1]->damage, std::to_string(c.expectedHeal));
         EXPECT_EQ(popups[1]->transform().position(), vec3(0, 0.75f, 0));
+        EXPECT_EQ(popups[1]->fontStyle.textColor, (Color{0, 1, 0, 1}));
+        EXPECT_EQ(popups[0]->fontStyle.textColor, (Color{1, 1, 1, 1}));
     }
 }
 

@@ -185,12 +185,11 @@ TEST_F(Healing, RollsASpreadOfTheBaseHealsTheCasterAndGoes) {
     int low = 1000, high = 0;
     for (int i = 0; i < 300; ++i) {
         hero.health = 1;
-        game::HealingSkillC& heal = Cast(100, 10);
+        Cast(100, 10);
         Random mirror = world.random();
-        world.Step(kFrame);
+        world.Step(kFrame);  // the skill acts on start and is gone at the end of the frame
         const int expected = mirror.Range(90, 110) * 100 / 100;
         EXPECT_EQ(hero.health, 1 + expected);
-        EXPECT_EQ(heal.hpRestore, expected);
         low = std::min(low, expected);
         high = std::max(high, expected);
     }
@@ -203,7 +202,9 @@ TEST_F(Healing, RollsASpreadOfTheBaseHealsTheCasterAndGoes) {
 TEST_F(Healing, ANarrowSpreadIsClampedToOneAndTheCapHolds) {
     hero.health = 50;
     game::HealingSkillC& heal = Cast(100, 0);
-    world.Step(kFrame);
+    heal.SetEnabled(false);  // acts once, by hand, so the component can be read before it goes
+    heal.target = &hero.gameObject();
+    heal.ApplyEffect();
     EXPECT_EQ(heal.variance, 1);
     EXPECT_TRUE(heal.hpRestore == 99 || heal.hpRestore == 100);
     EXPECT_EQ(hero.health, 100);
@@ -223,6 +224,13 @@ TEST_F(Healing, GrantsItsBuffUnlessOneIsRunning) {
     world.RunFor(5.6);
     EXPECT_EQ(hero.addAtk, 10);
     EXPECT_TRUE(world.ObjectsNamed("CombatTestPopup").empty());  // no healing, no popup
+
+    hero.ApplyBuff(3, 30.0f, 5);
+    game::HealingSkillC& again = Cast(0, 15);
+    again.buffs = game::HealingSkillC::buff::Brave;
+    again.statusAmount = 15;
+    world.Step(kFrame);
+    EXPECT_EQ(hero.addAtk, 15);  // the running, weaker brave stays
 }
 
 }  // namespace

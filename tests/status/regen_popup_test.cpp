@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/Gui.h"
+#include "engine/render/Camera.h"
 #include "status/DamagePopupC.h"
 #include "status/GainEXPC.h"
 #include "status/HpMpRegenC.h"
@@ -93,6 +95,27 @@ TEST(Popups, RiseTwoPixelsPerStepAndGoAfterHalfASecond) {
     EXPECT_LE(risen, 52 + 2 * 11);
     world.RunFor(0.25);
     EXPECT_TRUE(world.ObjectsNamed("CombatTestPopup").empty());
+}
+
+TEST(Popups, DrawAboveTheProjectedPointOnlyInFrontOfTheCamera) {
+    TestWorld world;
+    Gui& gui = world.AddSubsystem<Gui>(world);
+    GameObject& eye = world.CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    const Camera& camera = eye.AddComponent<Camera>();
+    const Prefab popup = world.GetTemplate("CombatTestPopup");
+    game::DamagePopupC* front = game::DamagePopupC::Show(world, popup, {0, 0, 5}, {}, "37");
+    game::DamagePopupC::Show(world, popup, {0, 0, -5}, {}, "behind");
+    world.Step(kFrame);
+    const vec3 projected = camera.WorldToScreenPoint({0, 0, 5});
+    EXPECT_EQ(front->targetScreenPosition, projected);
+    const GuiRecordEntry* label = gui.record().FindByText("37");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->kind, GuiKind::Label);
+    EXPECT_FLOAT_EQ(label->rect.x, projected.x - 6);
+    EXPECT_FLOAT_EQ(label->rect.y, gui.screenHeight() - projected.y - 52);
+    EXPECT_FLOAT_EQ(label->rect.width, 200);
+    EXPECT_EQ(gui.record().FindByText("behind"), nullptr);
 }
 
 }  // namespace
