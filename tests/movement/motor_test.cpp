@@ -169,15 +169,31 @@ TEST(CharacterMotorSlopes, WalkingUpA45DegreeSlopeGetsHalfTheTopSpeed) {
     EXPECT_NEAR(DesiredSpeedOnRamp(false), 6.0f, 0.05f);
 }
 
-TEST(CharacterMotorSlopes, SlidesDownGroundSteeperThanTheLimit) {
+struct SlideCase {
+    vec3 input;  // world space; the slope falls toward -z
+    float speed;
+    float sideways;  // velocity across the slide
+};
+
+class CharacterMotorSliding : public testing::TestWithParam<SlideCase> {};
+
+TEST_P(CharacterMotorSliding, SlidesDownGroundSteeperThanTheLimitAndSteersAcross) {
     MovementWorld world;
-    world.Box("Steep", {0, -0.5f / std::cos(glm::radians(60.0f)), 0}, {20, 1, 200}, {-60, 0, 0});
+    world.Box("Steep", {0, -0.5f / std::cos(glm::radians(60.0f)), 0}, {60, 1, 200}, {-60, 0, 0});
     Character c(world, {0, 0.3f, 0});
+    c.motor.inputMoveDirection = GetParam().input;
     world.Seconds(0.8);
     EXPECT_TRUE(c.motor.TooSteep());
     EXPECT_LT(c.velocity().z, 0);  // downhill
-    EXPECT_NEAR(glm::length(c.velocity()), 15.0f, 1.0f);
+    EXPECT_NEAR(glm::length(c.velocity()), GetParam().speed, 0.6f);
+    EXPECT_NEAR(c.velocity().x, GetParam().sideways, 0.6f);
 }
+
+// Along the slide the input counts 0.4; across it, fully: 15 × (1 ± 0.4), or 15 × √2 turned half
+// sideways and then laid onto the slope (which leaves 9.49 of it across).
+INSTANTIATE_TEST_SUITE_P(Inputs, CharacterMotorSliding,
+                         testing::Values(SlideCase{{0, 0, 0}, 15, 0}, SlideCase{{0, 0, -1}, 21, 0},
+                                         SlideCase{{0, 0, 1}, 9, 0}, SlideCase{{1, 0, 0}, 21.2f, 9.49f}));
 
 TEST(CharacterMotorControl, WithoutControlTheAirKeepsMomentumAndTheGroundBrakes) {
     MovementWorld world;
