@@ -3,6 +3,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -16,10 +18,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
     registry.Register<AudioSource>();
+    registry.Register<Joystick>();
     registry.Register<Camera>();
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
+    RegisterPhysicsComponents(registry);
     registry.Register<ui::Canvas>();
     registry.Register<ui::Panel>();
     registry.Register<ui::Image>();

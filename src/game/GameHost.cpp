@@ -9,6 +9,7 @@
 #include "engine/gui/GuiSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSteps.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
@@ -40,6 +41,7 @@ GameHost::GameHost(HostOptions options)
     engine::World& world = *world_;
     if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
     engine::InstallInput(world);
+    world.AddSubsystem<engine::Physics>(world);
     engine::GraphicsOptions graphics;
     if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
     engine::AddGraphics(world, GraphicsModeFor(options_.graphics), graphics);

@@ -3,6 +3,7 @@
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterMovementComponents(registry);
 }
 
 }  // namespace game
