@@ -2,8 +2,10 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "movement/ARPGcameraC.h"
+#include "movement/AttackKeysC.h"
 #include "movement/CharacterMotorC.h"
 #include "movement/MinimapCameraC.h"
+#include "movement/MouseOrbitC.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerInputControllerC.h"
 #include "movement/PlayerMecanimAnimationC.h"
@@ -23,6 +25,8 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<ARPGcameraC>();
     registry.Register<SwitchAimModeC>();
     registry.Register<MinimapCameraC>();
+    registry.Register<MouseOrbitC>();
+    registry.Register<AttackKeysC>();
 }
 
 }  // namespace game
