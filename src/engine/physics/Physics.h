@@ -92,7 +92,18 @@ private:
     void Forget(Collider& collider);
     void Sync(Collider& collider);
     void SyncIfStale();
-    void DispatchTriggerEvents();
+    /// Trigger events with their colliders, resolved before any handler runs (handlers may add
+    /// and remove colliders).
+    struct PendingTrigger {
+        Collider* a;
+        Collider* b;
+        ObjectRef objectA;
+        ObjectRef objectB;
+        bool entered;
+    };
+    std::vector<PendingTrigger> CollectTriggerEvents();
+    void DeliverTriggerEvents(const std::vector<PendingTrigger>& pending);
+    void Unlist(Collider& collider);
     /// Moves a controller in the collision world and writes the result to its transform.
     CollisionFlags MoveController(CharacterController& controller, vec3 motion, std::vector<ControllerHit>& hits);
     void DeliverContacts(CharacterController& controller, const std::vector<ControllerHit>& hits);
