@@ -11,7 +11,8 @@
 //
 // Triggers: each fixed step, after the components' FixedUpdate, the pairs that started or
 // stopped touching call OnTriggerEnter / OnTriggerExit (exits first) on every component of both
-// objects, enabled or not.
+// objects, enabled or not. Any collider counts, no rigid body needed: a trigger placed into the
+// floor reports the floor once too.
 //
 // Queries follow the collision world's rules (PhysicsWorld.h): layer masks, layer 2 invisible to
 // ray and line casts, triggers included unless asked otherwise, results of OverlapSphere in the
