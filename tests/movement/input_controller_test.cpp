@@ -42,6 +42,10 @@ struct TapCase {
     vec3 dir;
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.button << " " << c.value << " twice, " << c.gap << " s apart";
+}
+
 class DodgeRollDoubleTap : public testing::TestWithParam<TapCase> {};
 
 TEST_P(DodgeRollDoubleTap, RollsOnlyWhenTheSecondTapFallsInsideTheWindow) {

@@ -97,6 +97,10 @@ struct BufferCase {
     bool jumpsAgain;
 };
 
+void PrintTo(const BufferCase& c, std::ostream* os) {
+    *os << "pressed " << c.pressBeforeLanding << " s before";
+}
+
 class CharacterMotorJumpBuffer : public testing::TestWithParam<BufferCase> {};
 
 TEST_P(CharacterMotorJumpBuffer, HeldPressShortlyBeforeLandingJumpsOnLanding) {
@@ -174,6 +178,10 @@ struct SlideCase {
     float speed;
     float sideways;  // velocity across the slide
 };
+
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << "input (" << c.input.x << ", " << c.input.y << ", " << c.input.z << ")";
+}
 
 class CharacterMotorSliding : public testing::TestWithParam<SlideCase> {};
 
