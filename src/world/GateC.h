@@ -6,6 +6,10 @@
 // Walking in with two or more keys raises event variable 0 to 5 and moves `mainGate` at
 // (moveX, moveY, moveZ) units per second for `duration` seconds. The key count and the movement
 // belong to the scene and are not saved; the event variable is.
+//
+// The arrival prompt (`button`) is drawn while `enter` is set; since the gate's update reacts to
+// an arrival in the same frame, before the GUI pass, it only shows when something raises `enter`
+// after that update.
 
 #include <string>
 
