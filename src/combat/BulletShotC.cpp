@@ -1,6 +1,7 @@
 #include "combat/BulletShotC.h"
 
 #include "combat/BulletStatusC.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -23,6 +24,10 @@ void BulletShotC::Start() {
 void BulletShotC::Update() {
     transform().Translate(transform().rotation() * relativeDirection * Speed * world().time().deltaTime,
                           engine::Space::World);
+}
+
+void BulletShotC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void BulletShotC::OnContact(engine::GameObject& other) {

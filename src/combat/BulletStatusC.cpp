@@ -4,6 +4,7 @@
 
 #include "combat/LaunchableMotor.h"
 #include "combat/Sides.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/DamagePopupC.h"
@@ -52,6 +53,10 @@ void BulletStatusC::Setting(int str, int mag, std::string tag, engine::GameObjec
 void BulletStatusC::Start() {
     // Setting has already rolled with the template's value; later readers see the clamped one.
     variance = ClampVariance(variance);
+}
+
+void BulletStatusC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void BulletStatusC::OnContact(engine::GameObject& other) {
