@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
         if (!args->script.empty()) {
             const engine::ScriptOutcome outcome = host.scripts().Run(world, args->script);
             std::fprintf(outcome.passed ? stdout : stderr, "%s\n", outcome.message.c_str());
+            if (outcome.passed)
+                for (const std::string& line : host.summary()) std::printf("  %s\n", line.c_str());
             return outcome.passed ? 0 : 1;
         }
         if (args->scene.empty() || !args->frames) {

@@ -13,6 +13,7 @@
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
+#include "game/SummaryStep.h"
 
 namespace game {
 
@@ -62,6 +63,7 @@ GameHost::GameHost(HostOptions options)
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
     world_->AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
+    AddSummaryStep(scripts_, summary_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -35,6 +37,8 @@ public:
     engine::World& world() { return *world_; }
     engine::ScriptRunner& scripts() { return scripts_; }
     const HostOptions& options() const { return options_; }
+    /// The lines that "summary" steps of the scripts played so far collected, in order.
+    const std::vector<std::string>& summary() const { return summary_; }
 
     /// False once the player (or the window) asked to quit.
     bool running() const;
@@ -45,6 +49,7 @@ private:
     HostOptions options_;
     std::unique_ptr<engine::World> world_;
     engine::ScriptRunner scripts_;
+    std::vector<std::string> summary_;
 };
 
 }  // namespace game

@@ -61,9 +61,7 @@ StepStatus ExpectCount(StepContext& ctx) {
     if (!ctx.step["expectCount"].is_string() || !ctx.step.contains("value"))
         return Fail(ctx, "\"expectCount\" takes a name or tag and a \"value\"");
     const std::string key = ctx.step["expectCount"].get<std::string>();
-    int count = 0;
-    for (GameObject* o : ctx.world.ObjectsNamed(key)) count += o->activeInHierarchy() && o->tag() != key ? 1 : 0;
-    count += static_cast<int>(ctx.world.ObjectsWithTag(key).size());
+    const int count = CountNamedOrTagged(ctx.world, key);
     std::string error;
     if (!CompareJson(count, OpOf(ctx.step), ctx.step["value"], error)) return Fail(ctx, "count of \"" + key + "\": " + error);
     return StepStatus::Done;
@@ -143,6 +141,12 @@ StepStatus Send(StepContext& ctx) {
 }
 
 }  // namespace
+
+int CountNamedOrTagged(World& world, const std::string& key) {
+    int count = 0;
+    for (GameObject* o : world.ObjectsNamed(key)) count += o->activeInHierarchy() && o->tag() != key ? 1 : 0;
+    return count + static_cast<int>(world.ObjectsWithTag(key).size());
+}
 
 bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error) {
     auto describe = [&](const char* how) {

@@ -71,6 +71,9 @@ private:
     std::map<std::string, SettingHandler, std::less<>> settings_;
 };
 
+/// The live objects with that name (active in the hierarchy) or that tag, as "expectCount" counts them.
+int CountNamedOrTagged(World& world, const std::string& key);
+
 /// Compares `found` with `expected` under one of == != < <= > >= ~ (floats within 0.01).
 bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error);
 
