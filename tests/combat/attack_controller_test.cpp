@@ -142,6 +142,42 @@ TEST(AttackControllerSetUp, AnAttackPointTemplateIsSpawnedAndParentedToThePlayer
     EXPECT_FALSE(attack.freeze);
 }
 
+struct CameraCase {
+    game::AimType aim;
+    bool zoomTarget;  // the camera orbits the zoom point rather than the player
+};
+
+class AttackControllerCamera : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(AttackControllerCamera, TheCameraTemplateReplacesTheScenesCameraAndFollowsThePlayer) {
+    TestWorld world{testing_support::TestOptions(ARPG_CONTENT_DIR)};
+    GameObject& old = world.CreateObject("Scene Camera");
+    old.SetTag("MainCamera");
+    GameObject& player = world.CreateObject("Hero");
+    player.SetActive(false);
+    GameObject& zoom = world.CreateObject("ZoomPoint");
+    zoom.transform().SetParent(&player.transform());
+    auto& attack = player.AddComponent<AttackTriggerC>();
+    attack.attackPoint = &zoom;
+    attack.cameraZoomPoint = &zoom;
+    attack.aimingType = GetParam().aim;
+    attack.MaincamPrefab = world.GetTemplate("PlayerCamera");
+    player.SetActive(true);
+    world.Step(kFrame);
+    ASSERT_EQ(world.FindGameObjectsWithTag("MainCamera").size(), 1u);
+    ASSERT_TRUE(attack.Maincam);
+    EXPECT_NE(attack.Maincam.get(), &old);
+    auto* rig = attack.Maincam->GetComponent<game::ARPGcameraC>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->target.get(), GetParam().zoomTarget ? &zoom : &player);
+    EXPECT_EQ(rig->targetBody.get(), &player);
+    EXPECT_EQ(rig->lockOn, GetParam().aim == game::AimType::Raycast);
+}
+
+INSTANTIATE_TEST_SUITE_P(AimModes, AttackControllerCamera,
+                         ::testing::Values(CameraCase{game::AimType::Normal, false},
+                                           CameraCase{game::AimType::Raycast, true}));
+
 // --- combos ----------------------------------------------------------------------------------
 
 TEST_F(AttackController, SwingsAsFastAsAllowedHitAtTheirDelaysAndTheComboPausesForTheLastClip) {
