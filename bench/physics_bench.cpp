@@ -6,7 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -129,5 +133,34 @@ void BM_Raycast(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+// One physics step of a world with 1,000 still box colliders and 100 moving trigger spheres:
+// the sync of every collider with its transform, then the trigger pairs.
+void BM_PhysicsStep(benchmark::State& state) {
+    engine::World world;
+    engine::Physics& physics = world.AddSubsystem<engine::Physics>(world);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject& o = world.CreateObject("Crate");
+        o.transform().SetPosition({coord(rng), 0.5f, coord(rng)});
+        o.AddComponent<engine::BoxCollider>();
+    }
+    std::vector<engine::Transform*> movers;
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& o = world.CreateObject("Bolt");
+        o.transform().SetPosition({coord(rng), 0.5f, coord(rng)});
+        o.AddComponent<engine::SphereCollider>().isTrigger = true;
+        movers.push_back(&o.transform());
+    }
+    float sign = 0.05f;
+    for (auto _ : state) {
+        for (engine::Transform* t : movers) t->Translate({sign, 0, 0}, engine::Space::World);
+        sign = -sign;
+        physics.FixedStep(0.02f);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/gui/Canvas.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,13 +23,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
-    RegisterPhysicsComponents(registry);
     registry.Register<ui::Canvas>();
     registry.Register<ui::Panel>();
     registry.Register<ui::Image>();
     registry.Register<ui::Text>();
     registry.Register<ui::Button>();
     registry.Register<ui::InputField>();
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine

@@ -41,7 +41,6 @@ GameHost::GameHost(HostOptions options)
     engine::World& world = *world_;
     if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
     engine::InstallInput(world);
-    world.AddSubsystem<engine::Physics>(world);
     engine::GraphicsOptions graphics;
     if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
     engine::AddGraphics(world, GraphicsModeFor(options_.graphics), graphics);
@@ -59,6 +58,7 @@ GameHost::GameHost(HostOptions options)
         });
     }
     engine::AddInputSteps(scripts_);
+    world.AddSubsystem<engine::Physics>(world);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
     world_->AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -242,6 +244,16 @@ TEST(CharacterControllerBlocking, TriggersDoNotBlock) {
     EXPECT_NEAR(level.Feet(c).x, 2.0f, 1e-4f);
 }
 
+TEST(CharacterControllerGround, IgnoresDisplacementsThatAreNotNumbers) {
+    Level level;
+    const BodyId c = level.AddController({0, 0, 0});
+    const glm::vec3 before = level.Feet(c);
+    EXPECT_EQ(level.world.Move(c, {NAN, 0, 0}), kCollisionNone);
+    level.world.SetPose(c, At({INFINITY, 0, 0}));
+    EXPECT_EQ(level.Feet(c), before);
+    EXPECT_EQ(level.world.Move(c, {0, -0.1f, 0}), kCollisionBelow);
+}
+
 // Triggers ---------------------------------------------------------------------------------------
 
 struct TriggerCounter {
@@ -338,6 +350,19 @@ TEST(OverlapSphere, ReportsEveryTouchingBodyInTheOrderTheyWereAdded) {
     EXPECT_THAT(out, ElementsAre(box, capsule, inside));
 }
 
+TEST(CharacterControllerSlopes, StandsOnMeshesWithDegenerateTriangles) {
+    Level level;
+    auto mesh = std::make_shared<CollisionMesh>(
+        std::vector<glm::vec3>{{-5, 0.5f, -5}, {5, 0.5f, -5}, {0, 0.5f, 5}, {1, 0.5f, 1}},
+        std::vector<std::uint32_t>{0, 1, 2, 3, 3, 3, 0, 0, 1});
+    level.world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    const BodyId c = level.world.AddController(ControllerShape{}, At({0, 2, 0}), 0);
+    std::vector<ControllerHit> hits;
+    EXPECT_EQ(level.world.Move(c, {0, -2, 0}, &hits), kCollisionBelow);
+    EXPECT_NEAR(level.Feet(c).y, 0.5f + 1.0f + 0.08f, 0.005f);  // the capsule is centred on the object
+    for (const ControllerHit& h : hits) EXPECT_FALSE(std::isnan(h.normal.y));
+}
+
 TEST(OverlapSphere, SeesMeshTriangles) {
     PhysicsWorld world;
     auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}},
@@ -348,6 +373,34 @@ TEST(OverlapSphere, SeesMeshTriangles) {
     EXPECT_THAT(out, ElementsAre(ground));
     world.OverlapSphere({0, 1.1f, 0}, 1.0f, out);
     EXPECT_TRUE(out.empty());
+}
+
+TEST(QueriesOverStillBodies, SeeBodiesThatSettledMovedLeftOrChangedLayer) {
+    PhysicsWorld world;
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 40; ++i)
+        crates.push_back(world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.0f * i, 0, 0}), false, 0));
+    const auto hitsAlongX = [&] {
+        std::vector<BodyId> out;
+        world.OverlapSphere({10, 0, 0}, 3.0f, out);
+        return out;
+    };
+    const std::vector<BodyId> before = hitsAlongX();
+    ASSERT_EQ(before.size(), 3u);
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // long enough to settle
+    EXPECT_EQ(hitsAlongX(), before);
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+
+    world.SetPose(crates[5], At({10, 0, 30}));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+    EXPECT_NEAR(world.Raycast({10, 0, -5}, {0, 0, 1})->distance, 34.5f, 1e-4f);
+    world.Remove(crates[4]);
+    world.SetLayer(crates[6], kIgnoreRaycastLayer);
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_FALSE(world.Raycast({12, 0, -5}, {0, 0, 1}));
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // settles again, dead slots dropped
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
 }
 
 TEST(Raycast, ReportsTheNearestHit) {
@@ -629,6 +682,42 @@ TEST(CharacterControllerComponent, IsReachableByMessage) {
     EXPECT_EQ(result.receivers, 1);
     EXPECT_EQ(std::get<int>(result.result), int{kCollisionBelow});
 }
+
+struct MeshFileCase {
+    const char* name;
+    const char* text;
+    const char* message;  // empty: loads
+};
+
+class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
+
+TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
+    const MeshFileCase& param = GetParam();
+    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    std::ofstream(file) << param.text;
+    World world;
+    std::string error;
+    const auto mesh = CollisionMesh::LoadAsset(file, world, error);
+    std::filesystem::remove(file);
+    if (*param.message == 0) {
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_EQ(mesh->indices().size(), 3u);
+    } else {
+        EXPECT_FALSE(mesh);
+        EXPECT_THAT(error, ::testing::HasSubstr(param.message));
+        EXPECT_THAT(error, ::testing::HasSubstr(file.string()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CollisionMeshFiles,
+    ::testing::Values(
+        MeshFileCase{"Good", R"({"positions": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0,1,2], "uvs": []})", ""},
+        MeshFileCase{"NotJson", "{", "not a JSON object"},
+        MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
+        MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
+        MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;

@@ -14,7 +14,10 @@ void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("skinWidth", &CharacterController::skinWidth)
         .Method("Move", &CharacterController::Move)
-        .Method("SimpleMove", &CharacterController::SimpleMove);
+        .Method("SimpleMove", &CharacterController::SimpleMove)
+        .Method("isGrounded", &CharacterController::isGrounded)
+        .Method("velocity", &CharacterController::velocity)
+        .Method("collisionFlags", &CharacterController::collisionFlags);
 }
 
 ControllerShape CharacterController::ShapeFromFields() const {
@@ -54,8 +57,10 @@ CollisionFlags CharacterController::Move(vec3 motion) {
     velocity_ = dt > 0 ? (transform().position() - before) / dt : vec3(0);
 
     const CollisionFlags flags = collisionFlags_;
+    const ObjectRef self = &gameObject();
     physics->DeliverContacts(*this, hits);
-    if (hitScratch_.capacity() < hits.capacity()) hitScratch_.swap(hits);
+    // A handler may have destroyed this object on the spot; then nothing of it may be touched.
+    if (self && hitScratch_.capacity() < hits.capacity()) hitScratch_.swap(hits);
     return flags;
 }
 

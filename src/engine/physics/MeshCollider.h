@@ -1,6 +1,7 @@
 #pragma once
 // A static triangle-mesh collider (level geometry), from a mesh asset. Triangles are two-sided.
-// Without a mesh it takes no part. Two mesh colliders never touch each other as triggers.
+// Without a mesh it takes no part. As a trigger it sees what crosses its triangles, not what lies
+// wholly inside a closed mesh; two mesh colliders never touch each other.
 
 #include "engine/core/Assets.h"
 #include "engine/physics/Collider.h"

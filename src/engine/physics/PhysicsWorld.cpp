@@ -9,6 +9,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/Geometry.h"
+#include "engine/physics/SettledTree.h"
 
 namespace engine {
 
@@ -91,6 +92,11 @@ constexpr float kRayLimit = 1.0e6f;
 constexpr float kSeparation = 1.0e-3f;
 constexpr float kGapTolerance = 1.0e-4f;
 constexpr int kSlideIterations = 4;
+constexpr float kMinScale = 1.0e-6f;
+// Bodies that have not moved for this many trigger updates (fixed steps) move to the settled
+// tree, in batches of at least kSettleBatch or an eighth of what is there already.
+constexpr std::uint32_t kSettleSteps = 50;
+constexpr std::size_t kSettleBatch = 16;
 // Slack of the query tree's boxes, so that small moves do not reinsert a leaf.
 constexpr float kTreeMargin = 0.05f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
@@ -126,26 +132,50 @@ glm::vec3 MeshToWorld(const Placed& p, const btVector3& local) {
     return p.centre + p.rotation * (p.scale * ToGlm(local));
 }
 
+// What queries read of a body stays in a small record; the rest lives behind `cold`.
+struct BodyDetails {
+    CollisionShape shape;
+    ControllerShape controllerShape;
+    BodyPose pose;
+    glm::vec3 builtScale{1.0f};
+    std::vector<BodyId> ignoring;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;
+};
+
 struct Body {
     bool alive = false;
     bool trigger = false;
     bool controller = false;
     int layer = 0;
     std::uint32_t serial = 0;  // creation order, for stable query results
-    CollisionShape shape;
-    ControllerShape controllerShape;
-    BodyPose pose;
-    Placed placed;
-    glm::vec3 builtScale{1.0f};
     CollisionFlags lastFlags = kCollisionNone;
-    std::vector<BodyId> ignoring;
-    std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object;
-    btDbvtNode* leaf = nullptr;  // in the world's query tree
+    Placed placed;
+    // In the queries' trees: a leaf of the tree of moving bodies, or a slot of the settled tree.
+    btDbvtNode* leaf = nullptr;
+    std::int32_t settledSlot = -1;
+    std::uint32_t stillSince = 0;  // step count when it was added or last moved
+    std::unique_ptr<BodyDetails> cold;
 };
 
-bool Passes(const Body& body, LayerMask mask, bool skipTriggers) {
-    return (mask & (LayerMask{1} << body.layer)) && !(skipTriggers && body.trigger);
+// The query tree's leaves carry what settles most candidates without reading the body record:
+// id (bits 0-23), layer (24-28), trigger flag (29) and creation order (32-63).
+static_assert(sizeof(void*) == 8, "leaf tags need 64-bit pointers");
+constexpr std::size_t kMaxBodies = std::size_t{1} << 24;
+using LeafTag = std::uintptr_t;
+
+void* TagOf(BodyId id, const Body& body) {
+    return reinterpret_cast<void*>(LeafTag{id} | LeafTag(body.layer) << 24 | LeafTag(body.trigger) << 29 |
+                                   LeafTag{body.serial} << 32);
+}
+LeafTag TagOf(const btDbvtNode& leaf) {
+    return reinterpret_cast<LeafTag>(leaf.data);
+}
+BodyId TaggedId(LeafTag tag) {
+    return static_cast<BodyId>(tag & (kMaxBodies - 1));
+}
+bool Passes(LeafTag tag, LayerMask mask, bool skipTriggers) {
+    return (mask & (LayerMask{1} << ((tag >> 24) & 31))) && !(skipTriggers && (tag >> 29) & 1);
 }
 
 // One thing a controller's capsule can run into during a move.
@@ -169,7 +199,7 @@ struct SweepHit {
 
 // How far from its axis a controller's sweeps stop: its radius plus the skin.
 float Reach(const Body& controller) {
-    return controller.placed.radius + controller.controllerShape.skinWidth;
+    return controller.placed.radius + controller.cold->controllerShape.skinWidth;
 }
 
 // Distance between the capsule's axis [a, b] and the target's core; fills the closest points.
@@ -236,10 +266,15 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-    // The queries' own tree of body boxes, whose leaves carry the body ids: walking it never
-    // touches Bullet's per-object memory, which is what a query spends its time on otherwise.
+    // The queries' own trees of body boxes, whose leaves carry tags (TagOf), so that walking
+    // them rarely touches Bullet's per-object memory or the body records: bodies that stay put
+    // in a flat settled tree, the others in a tree that follows every move.
     btDbvt tree;
-    mutable btAlignedObjectArray<const btDbvtNode*> nodeStack;
+    SettledTree settled;
+    std::size_t deadSettled = 0;
+    std::uint32_t stepCount = 0;
+    std::uint32_t lastSettleStep = 0;
+    mutable std::vector<const btDbvtNode*> nodeStack;
 
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
@@ -249,9 +284,10 @@ struct PhysicsWorld::Impl {
 
     // Scratch space reused by every query so that they do not allocate once warm.
     mutable std::vector<BodyId> candidates;
-    mutable std::vector<std::uint64_t> ordered;  // serial << 32 | id
+    mutable std::vector<LeafTag> ordered;
     std::vector<SweepTarget> targets;
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
+    std::vector<TriggerEvent> entered;
 
     Body& Get(BodyId id) {
         if (id >= bodies.size() || !bodies[id].alive) throw std::out_of_range("no physics body " + std::to_string(id));
@@ -265,33 +301,36 @@ struct PhysicsWorld::Impl {
             id = freeIds.back();
             freeIds.pop_back();
         } else {
+            if (bodies.size() == kMaxBodies) throw std::length_error("too many physics bodies");
             id = static_cast<BodyId>(bodies.size());
             bodies.emplace_back();
         }
         Body& body = bodies[id];
         body = Body{};
         body.alive = true;
+        body.cold = std::make_unique<BodyDetails>();
         body.serial = nextSerial++;
+        body.stillSince = stepCount;
         return id;
     }
 
     void Place(Body& body) {
         Placed& p = body.placed;
-        const BodyPose& pose = body.pose;
+        const BodyPose& pose = body.cold->pose;
         const glm::vec3 s = pose.scale;
         p.rotation = glm::mat3_cast(pose.rotation);
         if (body.controller) {
-            const ControllerShape& c = body.controllerShape;
+            const ControllerShape& c = body.cold->controllerShape;
             p.type = CollisionShape::Type::Capsule;
             p.centre = pose.position + p.rotation * (s * c.center);
-            p.radius = c.radius * MaxAbs(s.x, s.z);
+            p.radius = std::max(0.0f, c.radius * MaxAbs(s.x, s.z));
             const float halfAxis = std::max(0.0f, 0.5f * c.height * std::abs(s.y) - p.radius);
             p.a = p.centre - kUp * halfAxis;
             p.b = p.centre + kUp * halfAxis;
             p.rotation = glm::mat3(1.0f);
             return;
         }
-        const CollisionShape& shape = body.shape;
+        const CollisionShape& shape = body.cold->shape;
         p.type = shape.type;
         switch (shape.type) {
             case CollisionShape::Type::Box:
@@ -300,12 +339,12 @@ struct PhysicsWorld::Impl {
                 break;
             case CollisionShape::Type::Sphere:
                 p.centre = pose.position + p.rotation * (s * shape.center);
-                p.radius = shape.radius * std::max(MaxAbs(s.x, s.y), std::abs(s.z));
+                p.radius = std::max(0.0f, shape.radius * std::max(MaxAbs(s.x, s.y), std::abs(s.z)));
                 break;
             case CollisionShape::Type::Capsule: {
                 const int axis = std::clamp(shape.direction, 0, 2);
                 p.centre = pose.position + p.rotation * (s * shape.center);
-                p.radius = shape.radius * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+                p.radius = std::max(0.0f, shape.radius * MaxAbs(s[(axis + 1) % 3], s[(axis + 2) % 3]));
                 const float halfAxis = std::max(0.0f, 0.5f * shape.height * std::abs(s[axis]) - p.radius);
                 p.a = p.centre - p.rotation[axis] * halfAxis;
                 p.b = p.centre + p.rotation[axis] * halfAxis;
@@ -313,7 +352,9 @@ struct PhysicsWorld::Impl {
             }
             case CollisionShape::Type::Mesh:
                 p.centre = pose.position;
-                p.scale = s;
+                // Mesh space is reached by dividing by the scale: keep it away from zero.
+                for (int i = 0; i < 3; ++i)
+                    p.scale[i] = std::abs(s[i]) < kMinScale ? std::copysign(kMinScale, s[i]) : s[i];
                 break;
         }
     }
@@ -323,92 +364,169 @@ struct PhysicsWorld::Impl {
         btTransform t;
         t.setIdentity();
         t.setOrigin(ToBt(p.centre));
-        if (!body.controller && body.shape.type != CollisionShape::Type::Sphere)
-            t.setRotation(ToBt(body.pose.rotation));
+        if (!body.controller && body.cold->shape.type != CollisionShape::Type::Sphere)
+            t.setRotation(ToBt(body.cold->pose.rotation));
         return t;
     }
 
     // (Re)creates the Bullet side of a body: needed when its shape, trigger flag or scale change.
     void Build(BodyId id) {
         Body& body = bodies[id];
-        if (body.object) world.removeCollisionObject(body.object.get());
+        if (body.cold->object) world.removeCollisionObject(body.cold->object.get());
         const Placed& p = body.placed;
         if (body.controller) {
-            body.btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
+            body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
         } else {
-            switch (body.shape.type) {
+            switch (body.cold->shape.type) {
                 case CollisionShape::Type::Box:
-                    body.btShape = std::make_unique<btBoxShape>(ToBt(p.half));
+                    body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
                     break;
                 case CollisionShape::Type::Sphere:
-                    body.btShape = std::make_unique<btSphereShape>(p.radius);
+                    body.cold->btShape = std::make_unique<btSphereShape>(p.radius);
                     break;
                 case CollisionShape::Type::Capsule: {
                     const float h = glm::length(p.b - p.a);
-                    switch (std::clamp(body.shape.direction, 0, 2)) {
+                    switch (std::clamp(body.cold->shape.direction, 0, 2)) {
                         case 0:
-                            body.btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
                             break;
                         case 1:
-                            body.btShape = std::make_unique<btCapsuleShape>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, h);
                             break;
                         default:
-                            body.btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
+                            body.cold->btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
                     }
                     break;
                 }
                 case CollisionShape::Type::Mesh: {
-                    if (!body.shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
-                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.shape.mesh->impl().shape.get());
-                    body.btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
+                    if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
+                    auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
+                    body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
                     break;
                 }
             }
         }
-        if (!body.object) body.object = std::make_unique<btCollisionObject>();
-        body.object->setCollisionShape(body.btShape.get());
-        body.object->setUserIndex(static_cast<int>(id));
-        body.object->setWorldTransform(ObjectTransform(body));
-        body.builtScale = body.pose.scale;
+        if (!body.cold->object) body.cold->object = std::make_unique<btCollisionObject>();
+        body.cold->object->setCollisionShape(body.cold->btShape.get());
+        body.cold->object->setUserIndex(static_cast<int>(id));
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+        body.cold->builtScale = body.cold->pose.scale;
         if (body.trigger)
-            world.addCollisionObject(body.object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
+            world.addCollisionObject(body.cold->object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
         else
-            world.addCollisionObject(body.object.get(), kSolidGroup, kTriggerGroup);
-        if (body.leaf) tree.remove(body.leaf);
-        body.leaf = tree.insert(VolumeOf(body), reinterpret_cast<void*>(std::uintptr_t{id}));
+            world.addCollisionObject(body.cold->object.get(), kSolidGroup, kTriggerGroup);
+        LeaveTrees(body);
+        body.leaf = tree.insert(VolumeOf(body), TagOf(id, body));
+        body.stillSince = stepCount;
     }
 
     static btDbvtVolume VolumeOf(const Body& body) {
         btVector3 lo;
         btVector3 hi;
-        body.btShape->getAabb(body.object->getWorldTransform(), lo, hi);
+        body.cold->btShape->getAabb(body.cold->object->getWorldTransform(), lo, hi);
         return btDbvtVolume::FromMM(lo, hi);
     }
 
     void Moved(Body& body) {
         Place(body);
         const BodyId id = static_cast<BodyId>(&body - bodies.data());
-        if (body.pose.scale != body.builtScale) {
+        body.stillSince = stepCount;
+        if (body.cold->pose.scale != body.cold->builtScale) {
             Build(id);
             return;
         }
-        body.object->setWorldTransform(ObjectTransform(body));
-        world.updateSingleAabb(body.object.get());
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+        world.updateSingleAabb(body.cold->object.get());
         btDbvtVolume volume = VolumeOf(body);
-        tree.update(body.leaf, volume, kTreeMargin);
+        if (body.leaf) {
+            tree.update(body.leaf, volume, kTreeMargin);
+        } else {
+            LeaveTrees(body);  // a settled body that moves goes back among the moving ones
+            body.leaf = tree.insert(volume, TagOf(id, body));
+        }
     }
 
-    // Calls visit(id, box) for the bodies whose boxes in the query tree overlap [lo, hi].
+    // Takes a body out of whichever query tree holds it.
+    void LeaveTrees(Body& body) {
+        if (body.leaf) tree.remove(body.leaf);
+        body.leaf = nullptr;
+        if (body.settledSlot >= 0) {
+            settled.item(static_cast<std::size_t>(body.settledSlot)).tag = SettledTree::kDead;
+            ++deadSettled;
+            body.settledSlot = -1;
+        }
+    }
+
+    void Retag(BodyId id, Body& body) {
+        if (body.leaf) body.leaf->data = TagOf(id, body);
+        if (body.settledSlot >= 0)
+            settled.item(static_cast<std::size_t>(body.settledSlot)).tag = reinterpret_cast<LeafTag>(TagOf(id, body));
+    }
+
+    // Once in a while, moves the bodies that stayed put into a rebuilt settled tree (controllers
+    // never: they move whenever their character does).
+    void Settle() {
+        lastSettleStep = stepCount;
+        std::size_t still = 0;
+        for (const Body& body : bodies)
+            if (body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps) ++still;
+        const std::size_t live = settled.size() - deadSettled;
+        if (still < std::max(kSettleBatch, live / 8) && deadSettled <= live / 4) return;
+        std::vector<SettledTree::Item> items;
+        items.reserve(live + still);
+        for (std::size_t id = 0; id < bodies.size(); ++id) {
+            Body& body = bodies[id];
+            const bool joins =
+                body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps;
+            if (!joins && body.settledSlot < 0) continue;
+            if (joins) {
+                tree.remove(body.leaf);
+                body.leaf = nullptr;
+            }
+            const btDbvtVolume box = VolumeOf(body);
+            items.push_back({ToGlm(box.Mins()), ToGlm(box.Maxs()),
+                             reinterpret_cast<LeafTag>(TagOf(static_cast<BodyId>(id), body))});
+        }
+        settled.Build(std::move(items));
+        deadSettled = 0;
+        for (std::size_t slot = 0; slot < settled.size(); ++slot)
+            bodies[TaggedId(settled.items()[slot].tag)].settledSlot = static_cast<std::int32_t>(slot);
+    }
+
+    // Calls visit(tag, box) for the bodies whose boxes in the query tree overlap [lo, hi].
+    // Calls visit(tag, lo, hi) for the bodies whose boxes in the query trees overlap [lo, hi].
     template <typename Visit>
     void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
-        struct Collector final : btDbvt::ICollide {
-            std::remove_reference_t<Visit>* visit;
-            void Process(const btDbvtNode* leaf) override {
-                (*visit)(static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data)), leaf->volume);
+        const auto overlaps = [&](glm::vec3 boxLo, glm::vec3 boxHi) {
+            return boxLo.x <= hi.x && boxHi.x >= lo.x && boxLo.y <= hi.y && boxHi.y >= lo.y && boxLo.z <= hi.z &&
+                   boxHi.z >= lo.z;
+        };
+        Walk(overlaps, visit);
+    }
+
+    // Walks both query trees into the boxes for which overlaps(lo, hi) holds, calling
+    // visit(tag, lo, hi) at the bodies. The tree of moving bodies has its nodes scattered in
+    // memory, so its walk prefetches the child it will come back to.
+    template <typename Overlaps, typename Visit>
+    void Walk(Overlaps&& overlaps, Visit&& visit) const {
+        settled.Walk(overlaps, visit);
+        if (!tree.m_root) return;
+        nodeStack.clear();
+        nodeStack.push_back(tree.m_root);
+        while (!nodeStack.empty()) {
+            const btDbvtNode* node = nodeStack.back();
+            nodeStack.pop_back();
+            const glm::vec3 lo = ToGlm(node->volume.Mins());
+            const glm::vec3 hi = ToGlm(node->volume.Maxs());
+            if (!overlaps(lo, hi)) continue;
+            if (node->isleaf()) {
+                visit(TagOf(*node), lo, hi);
+                continue;
             }
-        } collector;
-        collector.visit = &visit;
-        tree.collideTVNoStackAlloc(tree.m_root, btDbvtVolume::FromMM(ToBt(lo), ToBt(hi)), nodeStack, collector);
+            __builtin_prefetch(node->childs[0]);
+            nodeStack.push_back(node->childs[0]);
+            nodeStack.push_back(node->childs[1]);
+        }
     }
 
     // Calls visit(a, b, c) with the world corners of every triangle of a mesh body that may touch
@@ -424,17 +542,21 @@ struct PhysicsWorld::Impl {
             const Placed* placed;
             Visit* visit;
             void processTriangle(btVector3* corners, int, int) override {
-                (*visit)(MeshToWorld(*placed, corners[0]), MeshToWorld(*placed, corners[1]),
-                         MeshToWorld(*placed, corners[2]));
+                const glm::vec3 a = MeshToWorld(*placed, corners[0]);
+                const glm::vec3 b = MeshToWorld(*placed, corners[1]);
+                const glm::vec3 c = MeshToWorld(*placed, corners[2]);
+                // Degenerate triangles have no face to touch and no normal to report.
+                const glm::vec3 n = glm::cross(b - a, c - a);
+                if (glm::dot(n, n) > 1.0e-12f) (*visit)(a, b, c);
             }
         } callback;
         callback.placed = &p;
         callback.visit = &visit;
-        body.shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half), ToBt(centre + half));
+        body.cold->shape.mesh->impl().shape->processAllTriangles(&callback, ToBt(centre - half), ToBt(centre + half));
     }
 
     bool Ignoring(const Body& body, BodyId other) const {
-        return std::find(body.ignoring.begin(), body.ignoring.end(), other) != body.ignoring.end();
+        return std::find(body.cold->ignoring.begin(), body.cold->ignoring.end(), other) != body.cold->ignoring.end();
     }
 
     bool Touches(const Body& body, glm::vec3 centre, float radius) const;
@@ -512,7 +634,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
                     return fraction;
                 }
             } callback(ToBt(from), ToBt(to));
-            body.shape.mesh->impl().shape->performRaycast(&callback, ToBt(from), ToBt(to));
+            body.cold->shape.mesh->impl().shape->performRaycast(&callback, ToBt(from), ToBt(to));
             if (!callback.hit) return std::nullopt;
             glm::vec3 n = glm::normalize(p.rotation * (ToGlm(callback.normal) / p.scale));
             if (glm::dot(n, dir) > 0.0f) n = -n;
@@ -525,7 +647,7 @@ std::optional<geometry::RayHit> PhysicsWorld::Impl::RayAgainst(const Body& body,
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](BodyId id, const btDbvtVolume&) { candidates.push_back(id); });
+    ForEachInBox(lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
@@ -612,7 +734,7 @@ std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 ce
 PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec3 displacement, float stepUp,
                                                              std::vector<ControllerHit>* hits) const {
     const Body& me = bodies[id];
-    const float walkableY = std::cos(glm::radians(me.controllerShape.slopeLimit)) - 1.0e-4f;
+    const float walkableY = std::cos(glm::radians(me.cold->controllerShape.slopeLimit)) - 1.0e-4f;
     const float length = glm::length(displacement);
     const glm::vec3 moveDirection = length > 0.0f ? displacement / length : glm::vec3(0.0f);
     MoveResult result{me.placed.centre};
@@ -672,7 +794,7 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
     // Down: the requested fall plus undoing the step; lands on walkable ground, slides off
     // steep ground.
     // What the step may land on: nothing higher above the feet than the step offset.
-    const float highestStep = me.placed.a.y - Reach(me) + me.controllerShape.stepOffset + 3.0f * kSeparation;
+    const float highestStep = me.placed.a.y - Reach(me) + me.cold->controllerShape.stepOffset + 3.0f * kSeparation;
     const float fall = std::max(-displacement.y, 0.0f) + stepped;
     remaining = -kUp * fall;
     for (int i = 0; i < kSlideIterations && fall > 0.0f && glm::dot(remaining, remaining) > 1.0e-12f; ++i) {
@@ -701,10 +823,19 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Body& body : impl_->bodies)
-        if (body.alive) impl_->world.removeCollisionObject(body.object.get());
+        if (body.alive) impl_->world.removeCollisionObject(body.cold->object.get());
 }
 
 namespace {
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(const BodyPose& pose) {
+    const glm::quat& q = pose.rotation;
+    return Finite(pose.position) && Finite(pose.scale) && std::isfinite(q.x) && std::isfinite(q.y) &&
+           std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 void CheckLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount)
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
@@ -717,8 +848,8 @@ BodyId PhysicsWorld::AddCollider(const CollisionShape& shape, const BodyPose& po
         throw std::invalid_argument("mesh collider without a mesh");
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
-    body.shape = shape;
-    body.pose = pose;
+    body.cold->shape = shape;
+    body.cold->pose = Finite(pose) ? pose : BodyPose{};
     body.trigger = isTrigger;
     body.layer = layer;
     impl_->Place(body);
@@ -731,8 +862,8 @@ BodyId PhysicsWorld::AddController(const ControllerShape& shape, const BodyPose&
     const BodyId id = impl_->Allocate();
     Body& body = impl_->bodies[id];
     body.controller = true;
-    body.controllerShape = shape;
-    body.pose = pose;
+    body.cold->controllerShape = shape;
+    body.cold->pose = Finite(pose) ? pose : BodyPose{};
     body.layer = layer;
     impl_->Place(body);
     impl_->Build(id);
@@ -750,12 +881,12 @@ void PhysicsWorld::Remove(BodyId id) {
             ++it;
         }
     }
-    for (const BodyId other : body.ignoring) {
-        auto& list = impl_->bodies[other].ignoring;
+    for (const BodyId other : body.cold->ignoring) {
+        auto& list = impl_->bodies[other].cold->ignoring;
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
-    impl_->world.removeCollisionObject(body.object.get());
-    impl_->tree.remove(body.leaf);
+    impl_->world.removeCollisionObject(body.cold->object.get());
+    impl_->LeaveTrees(body);
     body = Body{};
     impl_->freeIds.push_back(id);
 }
@@ -766,12 +897,13 @@ bool PhysicsWorld::Contains(BodyId id) const {
 
 void PhysicsWorld::SetPose(BodyId id, const BodyPose& pose) {
     Body& body = impl_->Get(id);
-    body.pose = pose;
+    if (!Finite(pose)) return;
+    body.cold->pose = pose;
     impl_->Moved(body);
 }
 
 const BodyPose& PhysicsWorld::Pose(BodyId id) const {
-    return impl_->Get(id).pose;
+    return impl_->Get(id).cold->pose;
 }
 
 void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
@@ -779,7 +911,7 @@ void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
     if (body.controller) throw std::invalid_argument("a controller's shape is a ControllerShape");
     if (shape.type == CollisionShape::Type::Mesh && !shape.mesh)
         throw std::invalid_argument("mesh collider without a mesh");
-    body.shape = shape;
+    body.cold->shape = shape;
     impl_->Place(body);
     impl_->Build(id);
 }
@@ -787,7 +919,7 @@ void PhysicsWorld::SetShape(BodyId id, const CollisionShape& shape) {
 void PhysicsWorld::SetControllerShape(BodyId id, const ControllerShape& shape) {
     Body& body = impl_->Get(id);
     if (!body.controller) throw std::invalid_argument("body is not a controller");
-    body.controllerShape = shape;
+    body.cold->controllerShape = shape;
     impl_->Place(body);
     impl_->Build(id);
 }
@@ -801,10 +933,9 @@ void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
     CheckLayer(layer);
-    impl_->Get(id).layer = layer;
-}
-int PhysicsWorld::Layer(BodyId id) const {
-    return impl_->Get(id).layer;
+    Body& body = impl_->Get(id);
+    body.layer = layer;
+    impl_->Retag(id, body);
 }
 
 void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
@@ -812,11 +943,11 @@ void PhysicsWorld::IgnoreCollision(BodyId a, BodyId b, bool ignore) {
     Body& second = impl_->Get(b);
     if (a == b || impl_->Ignoring(first, b) == ignore) return;
     if (ignore) {
-        first.ignoring.push_back(b);
-        second.ignoring.push_back(a);
+        first.cold->ignoring.push_back(b);
+        second.cold->ignoring.push_back(a);
     } else {
-        first.ignoring.erase(std::find(first.ignoring.begin(), first.ignoring.end(), b));
-        second.ignoring.erase(std::find(second.ignoring.begin(), second.ignoring.end(), a));
+        first.cold->ignoring.erase(std::find(first.cold->ignoring.begin(), first.cold->ignoring.end(), b));
+        second.cold->ignoring.erase(std::find(second.cold->ignoring.begin(), second.cold->ignoring.end(), a));
     }
 }
 
@@ -827,7 +958,8 @@ bool PhysicsWorld::IsIgnoring(BodyId a, BodyId b) const {
 CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector<ControllerHit>* hits) {
     Body& me = impl_->Get(id);
     if (!me.controller) throw std::invalid_argument("Move on a body that is not a controller");
-    const ControllerShape& shape = me.controllerShape;
+    if (!Finite(displacement)) return me.lastFlags = kCollisionNone;
+    const ControllerShape& shape = me.cold->controllerShape;
     const glm::vec3 side(displacement.x, 0.0f, displacement.z);
     const bool sideways = glm::dot(side, side) > 1.0e-12f;
     const float stepUp = (me.lastFlags & kCollisionBelow) && sideways && displacement.y <= 1.0e-6f
@@ -850,7 +982,7 @@ CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector
         if (hits) hits->resize(firstHit);
         result = impl_->RunPasses(id, displacement, 0.0f, hits);
     }
-    me.pose.position += result.centre - p.centre;
+    me.cold->pose.position += result.centre - p.centre;
     me.lastFlags = result.flags;
     impl_->Moved(me);
     return result.flags;
@@ -868,41 +1000,36 @@ std::optional<BodyRayHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
     const float length = std::min(maxDistance, kRayLimit);
     mask &= ~(LayerMask{1} << kIgnoreRaycastLayer);
 
-    struct Collector final : btDbvt::ICollide {
-        const Impl* impl;
-        glm::vec3 origin, dir;
-        float nearest;
-        LayerMask mask;
-        bool skipTriggers;
-        std::optional<BodyRayHit> best;
-        void Process(const btDbvtNode* leaf) override {
-            const BodyId id = static_cast<BodyId>(reinterpret_cast<std::uintptr_t>(leaf->data));
-            const Body& body = impl->bodies[id];
-            if (!Passes(body, mask, skipTriggers)) return;
-            auto hit = impl->RayAgainst(body, origin, dir, nearest);
-            if (!hit) return;
-            // Equal distances go to the older body, so results do not depend on the tree.
-            if (best && hit->distance == best->distance && body.serial > impl->bodies[best->body].serial) return;
-            nearest = hit->distance;
-            best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
+    const bool skipTriggers = triggers == QueryTriggers::Ignore;
+    float nearest = length;
+    const auto onRay = [&](glm::vec3 lo, glm::vec3 hi) {
+        float enter = 0.0f;
+        float exit = nearest;
+        for (int i = 0; i < 3; ++i) {
+            if (dir[i] == 0.0f) {
+                if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
+                continue;
+            }
+            const float t0 = (lo[i] - origin[i]) / dir[i];
+            const float t1 = (hi[i] - origin[i]) / dir[i];
+            enter = std::max(enter, std::min(t0, t1));
+            exit = std::min(exit, std::max(t0, t1));
         }
-    } collector;
-    collector.impl = impl_.get();
-    collector.origin = origin;
-    collector.dir = dir;
-    collector.nearest = length;
-    collector.mask = mask;
-    collector.skipTriggers = triggers == QueryTriggers::Ignore;
-    btVector3 inverse;
-    unsigned signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-        signs[i] = inverse[i] < 0.0f;
-    }
-    const btVector3 zero(0, 0, 0);
-    impl_->tree.rayTestInternal(impl_->tree.m_root, ToBt(origin), ToBt(origin + dir * length), inverse, signs, length,
-                                zero, zero, impl_->nodeStack, collector);
-    return collector.best;
+        return enter <= exit;
+    };
+    std::optional<BodyRayHit> best;
+    impl_->Walk(onRay, [&](LeafTag tag, glm::vec3, glm::vec3) {
+        if (!Passes(tag, mask, skipTriggers)) return;
+        const BodyId id = TaggedId(tag);
+        const Body& body = impl_->bodies[id];
+        auto hit = impl_->RayAgainst(body, origin, dir, nearest);
+        if (!hit) return;
+        // Equal distances go to the older body, so results do not depend on the trees.
+        if (best && hit->distance == best->distance && body.serial > impl_->bodies[best->body].serial) return;
+        nearest = hit->distance;
+        best = BodyRayHit{id, origin + dir * hit->distance, hit->normal, hit->distance};
+    });
+    return best;
 }
 
 std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
@@ -918,25 +1045,26 @@ void PhysicsWorld::OverlapSphere(glm::vec3 centre, float radius, std::vector<Bod
     ordered.clear();
     const bool skipTriggers = triggers == QueryTriggers::Ignore;
     const float radius2 = radius * radius;
-    impl_->ForEachInBox(centre - glm::vec3(radius), centre + glm::vec3(radius),
-                        [&](BodyId id, const btDbvtVolume& box) {
-                            const Body& body = impl_->bodies[id];
-                            if (!Passes(body, mask, skipTriggers)) return;
-                            const glm::vec3 lo = ToGlm(box.Mins());
-                            const glm::vec3 hi = ToGlm(box.Maxs());
-                            const glm::vec3 near = centre - glm::clamp(centre, lo, hi);
-                            if (glm::dot(near, near) > radius2) return;
-                            // A box inside the sphere holds a shape that must touch it.
-                            const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
-                            if (glm::dot(far, far) <= radius2 || impl_->Touches(body, centre, radius))
-                                ordered.push_back(std::uint64_t{body.serial} << 32 | id);
-                        });
+    // Nodes and leaves whose boxes miss the sphere are skipped; a leaf box inside the sphere
+    // holds a shape that must touch it; only the rest need the exact test.
+    const auto nearSphere = [&](glm::vec3 lo, glm::vec3 hi) {
+        const glm::vec3 d = centre - glm::clamp(centre, lo, hi);
+        return glm::dot(d, d) <= radius2;
+    };
+    impl_->Walk(nearSphere, [&](LeafTag tag, glm::vec3 lo, glm::vec3 hi) {
+        if (!Passes(tag, mask, skipTriggers)) return;
+        const glm::vec3 far = glm::max(glm::abs(centre - lo), glm::abs(centre - hi));
+        if (glm::dot(far, far) <= radius2 || impl_->Touches(impl_->bodies[TaggedId(tag)], centre, radius))
+            ordered.push_back(tag);
+    });
+    // The creation order sits in the tags' high bits.
     std::sort(ordered.begin(), ordered.end());
-    for (const std::uint64_t entry : ordered) out.push_back(static_cast<BodyId>(entry));
+    for (const LeafTag tag : ordered) out.push_back(TaggedId(tag));
 }
 
 void PhysicsWorld::UpdateTriggers() {
     Impl& impl = *impl_;
+    if (++impl.stepCount - impl.lastSettleStep >= kSettleSteps) impl.Settle();
     impl.tree.optimizeIncremental(1 + impl.tree.m_leaves / 100);
     impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
     impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(), impl.world.getDispatchInfo(),
@@ -961,7 +1089,8 @@ void PhysicsWorld::UpdateTriggers() {
     std::size_t i = 0;
     std::size_t j = 0;
     const auto& previous = impl.touching;
-    std::vector<TriggerEvent> entered;
+    auto& entered = impl.entered;
+    entered.clear();
     while (i < previous.size() || j < current.size()) {
         if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
             impl.events.push_back({previous[i].first, previous[i].second, false});

@@ -3,7 +3,9 @@
 //
 // Bodies are static shapes placed by a pose (there are no dynamics: whatever moves a body sets
 // its pose), plus character controllers, upright capsules that move only through Move(). A body
-// is named by a BodyId, a small integer that is reused after Remove().
+// is named by a BodyId, a small integer that is reused after Remove(). Poses and displacements
+// that are not finite are ignored (a body keeps its last pose), so a NaN from game code cannot
+// corrupt the world.
 //
 // Semantics, chosen to match what players of such engines expect:
 // - Layers 0..31 on every body; queries take a mask of layers. Ray and line casts never see bodies
@@ -14,19 +16,22 @@
 // - Triggers: a pair of bodies of which at least one is a trigger "touches" while their shapes
 //   overlap; any kind of body counts (static level geometry too). UpdateTriggers() compares the
 //   touching pairs with those of the previous call and queues one enter or exit event per change;
-//   removing a body queues the exit of every pair it was in at once. Two triangle meshes never
-//   touch each other.
+//   removing a body queues the exit of every pair it was in at once. A triangle mesh touches what
+//   crosses its triangles, not what lies wholly inside a closed mesh; two meshes never touch.
 // - IgnoreCollision(a, b): controllers pass through each other's ignored bodies and the pair
 //   never touches as a trigger. Removing either body forgets the setting.
-// - Character controller: an upright capsule (height and radius scaled by the pose's scale) that
-//   keeps skinWidth away from solids. Move() runs three collide-and-slide passes: up (the upward
-//   part of the displacement, plus the step offset when it stands on ground and moves sideways
-//   without rising), sideways, and down (the downward part plus undoing the step). Sliding never
-//   lifts it along an edge or along a surface steeper than slopeLimit, so it climbs steps only by
-//   the step offset and does not walk up steep slopes; a step that would leave it higher on a
-//   steep surface is undone and the move replayed without stepping. Flags: a hit while rising is
-//   Above, while moving sideways Sides (Below when the touched surface is walkable ground), while
-//   descending Below. Controllers do not push out of bodies that move into them.
+// - Character controller: an upright capsule (height and radius scaled by the pose's scale,
+//   centred at position + rotation * (scale * center)) that keeps skinWidth away from solids.
+//   Move() runs three collide-and-slide passes: up (the upward part of the displacement, plus the
+//   step offset when the last move stood on ground and this one goes sideways without rising),
+//   sideways, and down (the downward part plus undoing the step). Sliding never lifts it along an
+//   edge or along a surface steeper than slopeLimit, so it climbs steps only by the step offset
+//   and does not walk up steep slopes; a step that would leave it higher, on a steep surface or on
+//   something higher than the step offset, is undone and the move replayed without stepping.
+//   Flags: a hit while rising is Above, while moving sideways Sides (Below when the touched
+//   surface is walkable ground), while descending Below. Every contact of every pass is reported,
+//   so one body can appear more than once. Controllers do not push out of bodies that move into
+//   them.
 
 #include <cstdint>
 #include <filesystem>
@@ -168,7 +173,6 @@ public:
     void SetControllerShape(BodyId body, const ControllerShape& shape);
     void SetTrigger(BodyId body, bool isTrigger);
     void SetLayer(BodyId body, int layer);
-    int Layer(BodyId body) const;
 
     void IgnoreCollision(BodyId a, BodyId b, bool ignore = true);
     bool IsIgnoring(BodyId a, BodyId b) const;
