@@ -86,7 +86,8 @@ void SkillTreeCanvasC::CheckUnlockSkill() {
     for (SkillSlot& s : skillSlots) {
         const auto met = std::count_if(s.unlockConditionId.begin(), s.unlockConditionId.end(),
                                        [&](int id) { return window->HaveSkill(id); });
-        if (s.unlockLevel <= status->level && static_cast<std::ptrdiff_t>(s.unlockConditionId.size()) <= met) s.locked = false;
+        if (s.unlockLevel <= status->level && static_cast<std::ptrdiff_t>(s.unlockConditionId.size()) <= met)
+            s.locked = false;
     }
 }
 
