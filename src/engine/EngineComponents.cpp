@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/gui/Canvas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +20,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
+    registry.Register<ui::Canvas>();
+    registry.Register<ui::Panel>();
+    registry.Register<ui::Image>();
+    registry.Register<ui::Text>();
+    registry.Register<ui::Button>();
+    registry.Register<ui::InputField>();
 }
 
 }  // namespace engine

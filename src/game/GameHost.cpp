@@ -5,6 +5,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/gui/Gui.h"
+#include "engine/gui/GuiSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSteps.h"
 #include "engine/render/GraphicsSetup.h"
@@ -56,6 +58,8 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
+    world_->AddSubsystem<engine::Gui>(world);
+    engine::AddGuiSteps(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

@@ -3,20 +3,32 @@
 #include <SDL.h>
 
 #include "engine/app/Application.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+// Text fields edit with what the platform composes as text, and Backspace with its repeats.
+void FeedTyping(Gui& gui, const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) gui.input().typed += event.text.text;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE) ++gui.input().backspaces;
+}
+
+}  // namespace
 
 void EventPump::FrameBegin() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;  // no window: nothing to pump
     Input* input = world_.Get<Input>();
     Application* app = world_.Get<Application>();
     SDL_Event event;
+    Gui* gui = world_.Get<Gui>();
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT && app) app->Quit();
         if (input) HandleInputEvent(*input, event);
+        if (gui) FeedTyping(*gui, event);
     }
     if (!input) return;
     if (const Graphics* graphics = world_.Get<Graphics>()) input->SetScreenSize(graphics->screenSize());

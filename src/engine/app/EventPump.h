@@ -1,7 +1,8 @@
 #pragma once
 // The platform's event loop: at the start of every frame, hands the window's events to Input
-// (keys, mouse, touches, gamepads), turns a close request into Application::Quit, keeps Input
-// told of the screen size, and applies the cursor lock and visibility that game code asked for.
+// (keys, mouse, touches, gamepads) and the typing to the GUI, turns a close request into
+// Application::Quit, keeps Input told of the screen size, and applies the cursor lock and
+// visibility that game code asked for.
 // Add it before Input, so a frame's events are in before Input latches them.
 
 #include "engine/core/Subsystem.h"

@@ -18,6 +18,8 @@ public:
     virtual void Draw() {}
     /// Around the components' OnGUI pass.
     virtual void GuiBegin() {}
+    /// Before each component's OnGUI (the GUI resets its matrix, skin and enabled flag).
+    virtual void ComponentGuiBegin() {}
     virtual void GuiEnd() {}
     /// After deferred destruction and scene loads (committing the settings store).
     virtual void FrameEnd() {}

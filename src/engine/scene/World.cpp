@@ -22,7 +22,9 @@ World::~World() {
     std::vector<GameObject*> all;
     objects_.ForEach([&](GameObject& o) { all.push_back(&o); });
     for (GameObject* o : all) delete o;
-    subsystems_.clear();
+    // Subsystems go in the reverse order of their adding, so each may rely on those added
+    // before it (the GUI frees its GL objects while the graphics' context still exists).
+    while (!subsystems_.empty()) subsystems_.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -88,7 +90,10 @@ void World::RunHook(Hook hook) {
             case Hook::FixedUpdate: c->FixedUpdate(); break;
             case Hook::Update: c->Update(); break;
             case Hook::LateUpdate: c->LateUpdate(); break;
-            case Hook::OnGUI: c->OnGUI(); break;
+            case Hook::OnGUI:
+                for (auto& s : subsystems_) s.subsystem->ComponentGuiBegin();
+                c->OnGUI();
+                break;
             case Hook::Count: break;
         }
     }

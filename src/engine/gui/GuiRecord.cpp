@@ -1,0 +1,67 @@
+#include "engine/gui/GuiRecord.h"
+
+#include <array>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+bool Pressable(GuiKind kind) {
+    return kind == GuiKind::Button || kind == GuiKind::TextField || kind == GuiKind::InputField;
+}
+
+}  // namespace
+
+std::string_view ToString(GuiKind kind) {
+    static constexpr std::array<std::string_view, 10> kNames = {"Label",   "Box",   "Button", "Window", "TextField",
+                                                                "Texture", "Panel", "Image",  "Text",   "InputField"};
+    return kNames[static_cast<size_t>(kind)];
+}
+
+GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_view picture, const Rect& rect,
+                               bool enabled, bool visible) {
+    if (count_ == entries_.size()) entries_.emplace_back();
+    GuiRecordEntry& e = entries_[count_++];
+    e.kind = kind;
+    e.text.assign(text);
+    e.picture.assign(picture);
+    e.rect = rect;
+    e.enabled = enabled;
+    e.visible = visible;
+    return e;
+}
+
+const GuiRecordEntry* GuiRecord::FindByText(std::string_view text) const {
+    const GuiRecordEntry* disabled = nullptr;
+    for (const GuiRecordEntry& e : entries()) {
+        if (!e.visible || e.text != text) continue;
+        if (e.enabled) return &e;
+        if (!disabled) disabled = &e;
+    }
+    return disabled;
+}
+
+const GuiRecordEntry* GuiRecord::FindByPicture(std::string_view name) const {
+    for (const GuiRecordEntry& e : entries())
+        if (e.visible && e.picture == name) return &e;
+    return nullptr;
+}
+
+std::string GuiRecord::Describe() const {
+    std::string out;
+    char buf[96];
+    for (const GuiRecordEntry& e : entries()) {
+        if (!e.visible) continue;
+        out += ToString(e.kind);
+        out += " \"";
+        out += e.text;
+        out += '"';
+        if (!e.picture.empty()) out += " [" + e.picture + "]";
+        std::snprintf(buf, sizeof buf, " (%.0f, %.0f %.0fx%.0f)%s\n", e.rect.x, e.rect.y, e.rect.width, e.rect.height,
+                      e.enabled || !Pressable(e.kind) ? "" : " disabled");
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace engine

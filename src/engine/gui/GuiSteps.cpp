@@ -1,0 +1,53 @@
+#include "engine/gui/GuiSteps.h"
+
+#include "engine/gui/Gui.h"
+#include "engine/scene/World.h"
+#include "engine/script/ScriptRunner.h"
+
+namespace engine {
+namespace {
+
+StepStatus Fail(StepContext& ctx, std::string why) {
+    ctx.failure = std::move(why);
+    return StepStatus::Failed;
+}
+
+std::string Drawn(const Gui& gui) {
+    const std::string list = gui.record().Describe();
+    return list.empty() ? "nothing was drawn" : "drawn:\n" + list;
+}
+
+StepStatus Click(StepContext& ctx) {
+    const Json& text = ctx.step["click"];
+    if (!text.is_string()) return Fail(ctx, "\"click\" takes the text of a control");
+    Gui* gui = ctx.world.Get<Gui>();
+    if (!gui) return Fail(ctx, "this world has no GUI");
+    if (ctx.framesElapsed == 0) {
+        if (!gui->ClickByText(text.get<std::string>()))
+            return Fail(ctx, "no control shows \"" + text.get<std::string>() + "\"; " + Drawn(*gui));
+        return StepStatus::Running;
+    }
+    return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
+}
+
+StepStatus ExpectGui(StepContext& ctx) {
+    const Json& text = ctx.step["expectGui"];
+    if (!text.is_string()) return Fail(ctx, "\"expectGui\" takes the text of a control");
+    const Json shown = ctx.step.value("shown", Json(true));
+    if (!shown.is_boolean()) return Fail(ctx, "\"shown\" is true or false");
+    Gui* gui = ctx.world.Get<Gui>();
+    if (!gui) return Fail(ctx, "this world has no GUI");
+    const bool found = gui->record().IsShown(text.get<std::string>());
+    if (found == shown.get<bool>()) return StepStatus::Done;
+    return Fail(ctx, std::string(found ? "a control shows \"" : "no control shows \"") + text.get<std::string>() +
+                         "\"; " + Drawn(*gui));
+}
+
+}  // namespace
+
+void AddGuiSteps(ScriptRunner& runner) {
+    runner.AddStep("click", Click);
+    runner.AddStep("expectGui", ExpectGui);
+}
+
+}  // namespace engine
