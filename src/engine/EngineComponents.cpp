@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Canvas.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,6 +27,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ui::Text>();
     registry.Register<ui::Button>();
     registry.Register<ui::InputField>();
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine
