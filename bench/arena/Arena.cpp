@@ -158,16 +158,14 @@ void StaticBox(World& world, vec3 center, vec3 size, const char* tag) {
     o.AddComponent<BoxCollider>().size = size;
 }
 
-/// The projectile template: a sphere trigger with its behaviour, kept inactive.
+/// The projectile template: a sphere trigger with its behaviour.
 Prefab ProjectileTemplate(World& world) {
-    GameObject& o = world.CreateObject("Projectile");
-    o.SetActive(false);
+    GameObject& o = world.CreateTemplateObject("Projectile");
     auto& sphere = o.AddComponent<SphereCollider>();
     sphere.radius = 0.3f;
     sphere.isTrigger = true;
     o.AddComponent<ArenaProjectileC>();
-    Prefab prefab(&o, "Projectile");
-    return prefab;
+    return Prefab(&o, "Projectile");
 }
 
 }  // namespace
