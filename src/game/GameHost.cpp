@@ -9,6 +9,7 @@
 #include "engine/gui/GuiSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSteps.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
@@ -57,6 +58,7 @@ GameHost::GameHost(HostOptions options)
         });
     }
     engine::AddInputSteps(scripts_);
+    world.AddSubsystem<engine::Physics>(world);
     world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
     world_->AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);

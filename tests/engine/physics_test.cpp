@@ -1,0 +1,734 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr float kSkin = 0.08f;
+
+BodyPose At(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f)) {
+    BodyPose pose;
+    pose.position = position;
+    pose.rotation = glm::quat(glm::radians(eulerDegrees));
+    return pose;
+}
+
+// A 40 x 40 floor whose top is at y = 0, and a controller of height 2 and radius 0.4 whose
+// object sits at its feet.
+struct Level {
+    PhysicsWorld world;
+    BodyId floor = world.AddCollider(CollisionShape::Box({0, -0.5f, 0}, {40, 1, 40}), At({0, 0, 0}), false, 0);
+
+    BodyId AddBox(glm::vec3 centre, glm::vec3 size, glm::vec3 euler = glm::vec3(0.0f)) {
+        return world.AddCollider(CollisionShape::Box({0, 0, 0}, size), At(centre, euler), false, 0);
+    }
+
+    BodyId AddController(glm::vec3 feet, float stepOffset = 0.3f, float slopeLimit = 45.0f) {
+        ControllerShape shape;
+        shape.height = 2.0f;
+        shape.radius = 0.4f;
+        shape.center = {0, 1, 0};
+        shape.stepOffset = stepOffset;
+        shape.slopeLimit = slopeLimit;
+        shape.skinWidth = kSkin;
+        const BodyId id = world.AddController(shape, At(feet + glm::vec3(0, 0.2f, 0)), 0);
+        world.Move(id, {0, -0.5f, 0});  // settle onto the ground
+        return id;
+    }
+
+    glm::vec3 Feet(BodyId controller) const { return world.Pose(controller).position; }
+
+    // Walks with a gentle press onto the ground, as a motor does.
+    void Walk(BodyId controller, glm::vec3 step, int moves) {
+        for (int i = 0; i < moves; ++i) world.Move(controller, step + glm::vec3(0, -0.05f, 0));
+    }
+};
+
+TEST(CharacterControllerGround, SettlesSkinWidthAboveTheFloor) {
+    Level level;
+    const BodyId c = level.AddController({0, 0, 0});
+    EXPECT_NEAR(level.Feet(c).y, kSkin, 0.005f);
+    EXPECT_EQ(level.world.LastFlags(c), kCollisionBelow);
+}
+
+TEST(CharacterControllerSliding, SlidingAlongAWallKeepsTheTangentialMotion) {
+    Level level;
+    level.AddBox({1.0f, 1, 0}, {0.2f, 2, 20});  // wall face at x = 0.9
+    const BodyId c = level.AddController({0, 0, 0});
+    level.Walk(c, {0.1f, 0, 0}, 10);  // up against the wall
+    const glm::vec3 before = level.Feet(c);
+    EXPECT_NEAR(before.x, 0.9f - 0.4f - kSkin, 0.005f);
+
+    const CollisionFlags flags = level.world.Move(c, {0.1f, -0.05f, 0.1f});
+    const glm::vec3 after = level.Feet(c);
+    EXPECT_NEAR(after.z - before.z, 0.1f, 1e-4f);
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_TRUE(flags & kCollisionSides);
+    EXPECT_TRUE(flags & kCollisionBelow);
+}
+
+struct StepCase {
+    float stepHeight;
+    float stepOffset;
+    bool climbs;
+};
+
+class CharacterControllerSteps : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(CharacterControllerSteps, ClimbsStepsUpToTheStepOffset) {
+    const StepCase& param = GetParam();
+    Level level;
+    level.AddBox({3.0f, param.stepHeight / 2, 0}, {2, param.stepHeight, 4});  // from x = 2 to 4
+    const BodyId c = level.AddController({0, 0, 0}, param.stepOffset);
+    level.Walk(c, {0.1f, 0, 0}, 30);
+    const glm::vec3 feet = level.Feet(c);
+    if (param.climbs) {
+        EXPECT_NEAR(feet.y, param.stepHeight + kSkin, 0.01f);
+        EXPECT_GT(feet.x, 2.5f);
+    } else {
+        EXPECT_NEAR(feet.y, kSkin, 0.01f);
+        EXPECT_LT(feet.x, 2.0f - 0.4f);  // held at the step's face or edge
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CharacterControllerSteps,
+                         ::testing::Values(StepCase{0.3f, 0.3f, true}, StepCase{0.2f, 0.3f, true},
+                                           StepCase{0.5f, 0.3f, false}, StepCase{0.3f, 0.0f, false}));
+
+struct SlopeCase {
+    float degrees;
+    float slopeLimit;
+    bool climbs;
+};
+
+class CharacterControllerSlopes : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(CharacterControllerSlopes, WalksUpOnlySlopesWithinTheSlopeLimit) {
+    const SlopeCase& param = GetParam();
+    Level level;
+    // A ramp whose top face rises along +x from the floor at x = 2.
+    const float a = glm::radians(param.degrees);
+    const glm::vec3 along(std::cos(a), std::sin(a), 0);
+    const glm::vec3 normal(-std::sin(a), std::cos(a), 0);
+    level.AddBox(glm::vec3(2, 0, 0) - normal * 0.5f + along * 5.0f, {20, 1, 4}, {0, 0, param.degrees});
+    const BodyId c = level.AddController({0, 0, 0}, 0.3f, param.slopeLimit);
+    level.Walk(c, {0.1f, 0, 0}, 40);
+    if (param.climbs)
+        EXPECT_GT(level.Feet(c).y, 1.0f);
+    else
+        EXPECT_LT(level.Feet(c).y, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, CharacterControllerSlopes,
+                         ::testing::Values(SlopeCase{30, 45, true}, SlopeCase{50, 45, false}, SlopeCase{50, 60, true}));
+
+TEST(CharacterControllerSlopes, ClimbsAWalkableMeshRamp) {
+    Level level;
+    // Ramp of 25 degrees from x = 2 to x = 8, built from two triangles.
+    const float top = 6.0f * std::tan(glm::radians(25.0f));
+    auto mesh =
+        std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{2, 0, -2}, {2, 0, 2}, {8, top, 2}, {8, top, -2}},
+                                        std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    level.world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    const BodyId c = level.AddController({0, 0, 0});
+    level.Walk(c, {0.1f, 0, 0}, 50);
+    EXPECT_GT(level.Feet(c).y, 1.0f);
+}
+
+struct ContactCase {
+    const char* name;
+    glm::vec3 displacement;
+    CollisionFlags flag;
+    glm::vec3 normal;
+};
+
+class CharacterControllerContacts : public ::testing::TestWithParam<ContactCase> {};
+
+TEST_P(CharacterControllerContacts, ReportFlagsAndTouchedColliders) {
+    const ContactCase& param = GetParam();
+    Level level;
+    const BodyId wall = level.AddBox({1.0f, 1, 0}, {0.2f, 2, 20});
+    const BodyId ceiling = level.AddBox({0, 2.6f, 0}, {4, 0.2f, 4});  // underside at 2.5
+    const BodyId c = level.AddController({0, 0, 0});
+    const BodyId expected = param.flag == kCollisionBelow   ? level.floor
+                            : param.flag == kCollisionSides ? wall
+                                                            : ceiling;
+
+    std::vector<ControllerHit> hits;
+    const CollisionFlags flags = level.world.Move(c, param.displacement, &hits);
+    EXPECT_TRUE(flags & param.flag);
+    auto hit = std::find_if(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.body == expected; });
+    ASSERT_NE(hit, hits.end());
+    EXPECT_NEAR(glm::distance(hit->normal, param.normal), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(hit->moveDirection, glm::normalize(param.displacement)), 0.0f, 1e-5f);
+    EXPECT_GE(hit->moveLength, 0.0f);
+    EXPECT_LE(hit->moveLength, glm::length(param.displacement) + 0.7f);
+    const glm::vec3 feet = level.Feet(c);
+    switch (param.flag) {
+        case kCollisionBelow:
+            EXPECT_NEAR(hit->point.y, 0.0f, 1e-3f);
+            break;
+        case kCollisionSides:
+            EXPECT_NEAR(hit->point.x, 0.9f, 1e-3f);
+            break;
+        default:
+            EXPECT_NEAR(hit->point.y, 2.5f, 1e-3f);
+            EXPECT_NEAR(feet.y, 2.5f - 2 - kSkin, 0.005f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, CharacterControllerContacts,
+                         ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
+                                           ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
+                                           ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterControllerContacts, FallingInTheOpenTouchesNothing) {
+    Level level;
+    const BodyId c = level.world.AddController(ControllerShape{}, At({0, 5, 0}), 0);
+    std::vector<ControllerHit> hits;
+    EXPECT_EQ(level.world.Move(c, {0, -1, 0}, &hits), kCollisionNone);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_NEAR(level.Feet(c).y, 4.0f, 1e-5f);
+}
+
+TEST(CharacterControllerBlocking, ControllersBlockEachOther) {
+    Level level;
+    const BodyId mover = level.AddController({0, 0, 0});
+    const BodyId other = level.AddController({2, 0, 0});
+    std::vector<ControllerHit> hits;
+    level.world.Move(mover, {2, -0.05f, 0}, &hits);
+    EXPECT_NEAR(level.Feet(mover).x, 2 - 0.8f - kSkin, 0.005f);
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](auto& h) { return h.body == other; }));
+}
+
+TEST(CharacterControllerBlocking, IgnoredCollidersLetTheControllerThrough) {
+    Level level;
+    const BodyId wall = level.AddBox({1.0f, 1, 0}, {0.2f, 2, 20});
+    const BodyId c = level.AddController({0, 0, 0});
+    level.world.IgnoreCollision(c, wall);
+    EXPECT_TRUE(level.world.IsIgnoring(wall, c));
+    level.world.Move(c, {2, -0.05f, 0});
+    EXPECT_NEAR(level.Feet(c).x, 2.0f, 1e-4f);
+
+    level.world.IgnoreCollision(c, wall, false);
+    level.world.Move(c, {-2, -0.05f, 0});
+    EXPECT_NEAR(level.Feet(c).x, 1.1f + 0.4f + kSkin, 0.005f);
+}
+
+TEST(CharacterControllerBlocking, TriggersDoNotBlock) {
+    Level level;
+    level.world.AddCollider(CollisionShape::Box({0, 0, 0}, {0.2f, 2, 20}), At({1, 1, 0}), true, 0);
+    const BodyId c = level.AddController({0, 0, 0});
+    std::vector<ControllerHit> hits;
+    level.world.Move(c, {2, 0, 0}, &hits);
+    EXPECT_NEAR(level.Feet(c).x, 2.0f, 1e-4f);
+}
+
+TEST(CharacterControllerGround, IgnoresDisplacementsThatAreNotNumbers) {
+    Level level;
+    const BodyId c = level.AddController({0, 0, 0});
+    const glm::vec3 before = level.Feet(c);
+    EXPECT_EQ(level.world.Move(c, {NAN, 0, 0}), kCollisionNone);
+    level.world.SetPose(c, At({INFINITY, 0, 0}));
+    EXPECT_EQ(level.Feet(c), before);
+    EXPECT_EQ(level.world.Move(c, {0, -0.1f, 0}), kCollisionBelow);
+}
+
+// Triggers ---------------------------------------------------------------------------------------
+
+struct TriggerCounter {
+    int enters = 0;
+    int exits = 0;
+    void Count(PhysicsWorld& world) {
+        world.UpdateTriggers();
+        for (const TriggerEvent& e : world.TakeTriggerEvents()) (e.entered ? enters : exits)++;
+    }
+};
+
+TEST(Triggers, PassingThroughEntersAndExitsOnce) {
+    PhysicsWorld world;
+    world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 0}), true, 0);
+    const BodyId ball = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), At({-3, 0, 0}), false, 0);
+    TriggerCounter counter;
+    for (int i = 0; i <= 60; ++i) {
+        world.SetPose(ball, At({-3 + 0.1f * i, 0, 0}));
+        counter.Count(world);
+        if (i == 30) {
+            EXPECT_EQ(counter.enters, 1);
+            EXPECT_EQ(counter.exits, 0);
+        }
+    }
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_EQ(counter.exits, 1);
+}
+
+TEST(Triggers, RemovingABodyInsideTheVolumeExitsOnce) {
+    PhysicsWorld world;
+    const BodyId volume = world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 0}), true, 0);
+    const BodyId ball = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), At({0, 0, 0}), false, 0);
+    TriggerCounter counter;
+    counter.Count(world);
+    counter.Count(world);
+    EXPECT_EQ(counter.enters, 1);
+    world.Remove(ball);
+    const auto events = world.TakeTriggerEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FALSE(events[0].entered);
+    EXPECT_EQ(std::min(events[0].a, events[0].b), volume);
+    counter.Count(world);
+    EXPECT_EQ(counter.exits, 0);
+    EXPECT_EQ(counter.enters, 1);
+}
+
+TEST(Triggers, ControllersAndStaticGeometryTouchTriggers) {
+    Level level;
+    const BodyId volume = level.world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 1.0f), At({0, 0.5f, 0}), true, 0);
+    const BodyId c = level.AddController({5, 0, 0});
+    level.world.UpdateTriggers();
+    auto events = level.world.TakeTriggerEvents();
+    ASSERT_EQ(events.size(), 1u);  // the floor under the volume
+    EXPECT_EQ(events[0].b, volume);
+
+    level.world.Move(c, {-5, -0.05f, 0});
+    level.world.UpdateTriggers();
+    events = level.world.TakeTriggerEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].a, volume);
+    EXPECT_EQ(events[0].b, c);
+    EXPECT_TRUE(events[0].entered);
+}
+
+TEST(Triggers, IgnoredPairsNeverTouch) {
+    PhysicsWorld world;
+    const BodyId volume = world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 0}), true, 0);
+    const BodyId ball = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), At({0, 0, 0}), false, 0);
+    world.IgnoreCollision(volume, ball);
+    world.UpdateTriggers();
+    EXPECT_TRUE(world.TakeTriggerEvents().empty());
+}
+
+// Queries ----------------------------------------------------------------------------------------
+
+TEST(OverlapSphere, ReportsEveryTouchingBodyInTheOrderTheyWereAdded) {
+    PhysicsWorld world;
+    const BodyId far = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.5f), At({5, 0, 0}), false, 0);
+    const BodyId box = world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.4f, 0, 0}), false, 0);
+    const BodyId capsule =
+        world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 4, 0), At({0, 0, 2.4f}), false, 0);
+    const BodyId trigger = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 1), At({0, 2.5f, 0}), true, 4);
+    const BodyId corner = world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.3f, 2.3f, 0}), false, 0);
+    const BodyId inside = world.AddController(ControllerShape{}, At({0, -1, 0}), 0);
+    (void)far;
+    (void)corner;  // its corner is 1.8 * sqrt(2) = 2.55 away
+
+    std::vector<BodyId> out;
+    world.OverlapSphere({0, 0, 0}, 2.0f, out);
+    EXPECT_THAT(out, ElementsAre(box, capsule, trigger, inside));
+    world.OverlapSphere({0, 0, 0}, 2.0f, out, ~(LayerMask{1} << 4));
+    EXPECT_THAT(out, ElementsAre(box, capsule, inside));
+    world.OverlapSphere({0, 0, 0}, 2.0f, out, kAllLayers, QueryTriggers::Ignore);
+    EXPECT_THAT(out, ElementsAre(box, capsule, inside));
+}
+
+TEST(CharacterControllerSlopes, StandsOnMeshesWithDegenerateTriangles) {
+    Level level;
+    auto mesh = std::make_shared<CollisionMesh>(
+        std::vector<glm::vec3>{{-5, 0.5f, -5}, {5, 0.5f, -5}, {0, 0.5f, 5}, {1, 0.5f, 1}},
+        std::vector<std::uint32_t>{0, 1, 2, 3, 3, 3, 0, 0, 1});
+    level.world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    const BodyId c = level.world.AddController(ControllerShape{}, At({0, 2, 0}), 0);
+    std::vector<ControllerHit> hits;
+    EXPECT_EQ(level.world.Move(c, {0, -2, 0}, &hits), kCollisionBelow);
+    EXPECT_NEAR(level.Feet(c).y, 0.5f + 1.0f + 0.08f, 0.005f);  // the capsule is centred on the object
+    for (const ControllerHit& h : hits) EXPECT_FALSE(std::isnan(h.normal.y));
+}
+
+TEST(OverlapSphere, SeesMeshTriangles) {
+    PhysicsWorld world;
+    auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}},
+                                                std::vector<std::uint32_t>{0, 1, 2});
+    const BodyId ground = world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    std::vector<BodyId> out;
+    world.OverlapSphere({0, 0.9f, 0}, 1.0f, out);
+    EXPECT_THAT(out, ElementsAre(ground));
+    world.OverlapSphere({0, 1.1f, 0}, 1.0f, out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(QueriesOverStillBodies, SeeBodiesThatSettledMovedLeftOrChangedLayer) {
+    PhysicsWorld world;
+    std::vector<BodyId> crates;
+    for (int i = 0; i < 40; ++i)
+        crates.push_back(world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({2.0f * i, 0, 0}), false, 0));
+    const auto hitsAlongX = [&] {
+        std::vector<BodyId> out;
+        world.OverlapSphere({10, 0, 0}, 3.0f, out);
+        return out;
+    };
+    const std::vector<BodyId> before = hitsAlongX();
+    ASSERT_EQ(before.size(), 3u);
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // long enough to settle
+    EXPECT_EQ(hitsAlongX(), before);
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+
+    world.SetPose(crates[5], At({10, 0, 30}));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+    EXPECT_NEAR(world.Raycast({10, 0, -5}, {0, 0, 1})->distance, 34.5f, 1e-4f);
+    world.Remove(crates[4]);
+    world.SetLayer(crates[6], kIgnoreRaycastLayer);
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_FALSE(world.Raycast({12, 0, -5}, {0, 0, 1}));
+    for (int step = 0; step < 120; ++step) world.UpdateTriggers();  // settles again, dead slots dropped
+    EXPECT_THAT(hitsAlongX(), ElementsAre(crates[6]));
+    EXPECT_EQ(world.Raycast({10, 0, -5}, {0, 0, 1})->body, crates[5]);
+}
+
+TEST(Raycast, ReportsTheNearestHit) {
+    PhysicsWorld world;
+    world.AddCollider(CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({0, 0, 8}), false, 0);
+    const BodyId near = world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 1), At({0, 0, 5}), false, 0);
+    const auto hit = world.Raycast({0, 0, 0}, {0, 0, 2});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, near);
+    EXPECT_NEAR(hit->distance, 4.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(hit->point, glm::vec3(0, 0, 4)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::distance(hit->normal, glm::vec3(0, 0, -1)), 0.0f, 1e-5f);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 3.9f));
+}
+
+TEST(Raycast, SkipsLayerTwoWhateverTheMask) {
+    PhysicsWorld world;
+    const BodyId downed =
+        world.AddCollider(CollisionShape::Capsule({0, 0, 0}, 0.5f, 2), At({0, 0, 3}), false, kIgnoreRaycastLayer);
+    const BodyId wall = world.AddCollider(CollisionShape::Box({0, 0, 0}, {4, 4, 0.2f}), At({0, 0, 6}), false, 0);
+    EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 0, 1}, 20, kAllLayers)->body, wall);
+    EXPECT_EQ(world.Linecast({0, 0, 0}, {0, 0, 10})->body, wall);
+    std::vector<BodyId> out;
+    world.OverlapSphere({0, 0, 3}, 0.1f, out);
+    EXPECT_THAT(out, ElementsAre(downed));  // overlap queries still see it
+
+    world.SetLayer(downed, 0);
+    EXPECT_EQ(world.Raycast({0, 0, 0}, {0, 0, 1})->body, downed);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 20, LayerMask{1} << 5));
+}
+
+TEST(Raycast, IgnoresTheSolidItStartsIn) {
+    PhysicsWorld world;
+    world.AddController(ControllerShape{}, At({0, 0, 0}), 0);
+    const BodyId wall = world.AddCollider(CollisionShape::Box({0, 0, 0}, {4, 4, 0.2f}), At({0, 0, 6}), false, 0);
+    EXPECT_EQ(world.Raycast({0, 1, 0}, {0, 0, 1})->body, wall);
+}
+
+TEST(Raycast, HitsRotatedBoxesCapsulesAndMeshes) {
+    PhysicsWorld world;
+    const BodyId box =
+        world.AddCollider(CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 5}, {0, 45, 0}), false, 0);
+    auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, box);
+    EXPECT_NEAR(hit->distance, 5 - std::sqrt(2.0f), 1e-4f);
+
+    PhysicsWorld meshWorld;
+    auto mesh = std::make_shared<CollisionMesh>(std::vector<glm::vec3>{{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}},
+                                                std::vector<std::uint32_t>{0, 1, 2});
+    BodyPose pose = At({0, 0, 4});
+    pose.scale = {2, 2, 2};
+    const BodyId tri = meshWorld.AddCollider(CollisionShape::Mesh(mesh), pose, false, 0);
+    hit = meshWorld.Raycast({0.5f, 0.5f, 10}, {0, 0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->body, tri);
+    EXPECT_NEAR(hit->distance, 6.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(hit->normal, glm::vec3(0, 0, 1)), 0.0f, 1e-4f);
+}
+
+TEST(CollisionMeshInput, RejectsIndicesOutOfRange) {
+    EXPECT_THROW(CollisionMesh({{0, 0, 0}}, {0, 0, 1}), std::invalid_argument);
+    EXPECT_THROW(CollisionMesh({{0, 0, 0}}, {0, 0}), std::invalid_argument);
+}
+
+// The components in a running world -----------------------------------------------------------
+
+// Counts what physics tells the components of its object.
+class ContactLog : public Component {
+public:
+    int enters = 0;
+    int exits = 0;
+    std::vector<Collider*> entered;
+    std::vector<ControllerColliderHit> hits;
+
+    void OnTriggerEnter(Collider& other) override {
+        ++enters;
+        entered.push_back(&other);
+    }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+    static void Describe(TypeBuilder<ContactLog>&) {}
+};
+
+struct Scene {
+    World world;
+    Physics& physics = world.AddSubsystem<Physics>(world);
+
+    GameObject& Box(const char* name, vec3 position, vec3 size, bool trigger = false) {
+        GameObject& o = world.CreateObject(name);
+        o.transform().SetPosition(position);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.size = size;
+        box.isTrigger = trigger;
+        return o;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) world.Step(0.02f);
+    }
+};
+
+TEST(TriggerCallbacks, PassingThroughEntersAndExitsOnceOnBothObjects) {
+    Scene scene;
+    GameObject& volume = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto& volumeLog = volume.AddComponent<ContactLog>();
+    GameObject& ball = scene.world.CreateObject("Ball");
+    ball.AddComponent<SphereCollider>();
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    ball.transform().SetPosition({-4, 0, 0});
+    for (int i = 0; i < 80; ++i) {
+        ball.transform().Translate({0.1f, 0, 0}, Space::World);
+        scene.Frames(1);
+    }
+    EXPECT_EQ(volumeLog.enters, 1);
+    EXPECT_EQ(volumeLog.exits, 1);
+    EXPECT_EQ(ballLog.enters, 1);
+    EXPECT_EQ(ballLog.exits, 1);
+    ASSERT_EQ(volumeLog.entered.size(), 1u);
+    EXPECT_EQ(&volumeLog.entered[0]->gameObject(), &ball);
+}
+
+TEST(TriggerCallbacks, DeactivatingInsideExitsOnceAndReactivatingEntersAgain) {
+    Scene scene;
+    auto& log = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true).AddComponent<ContactLog>();
+    GameObject& ball = scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 1);
+    ball.SetActive(false);
+    EXPECT_EQ(log.exits, 1);  // at once, not at the next step
+    scene.Frames(3);
+    EXPECT_EQ(log.exits, 1);
+    ball.SetActive(true);
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 2);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(TriggerCallbacks, DestroyingInsideExitsOnce) {
+    Scene scene;
+    auto& log = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true).AddComponent<ContactLog>();
+    GameObject& ball = scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(2);
+    scene.world.Destroy(&ball);
+    scene.Frames(3);
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(TriggerCallbacks, DisablingTheTriggerColliderExitsOnce) {
+    Scene scene;
+    GameObject& volume = scene.Box("Volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto& log = volume.AddComponent<ContactLog>();
+    scene.Box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    scene.Frames(2);
+    volume.GetComponent<BoxCollider>()->SetEnabled(false);
+    scene.Frames(2);
+    EXPECT_EQ(log.enters, 1);
+    EXPECT_EQ(log.exits, 1);
+}
+
+TEST(ColliderSync, FollowsMovesReparentingLayersAndFieldChanges) {
+    Scene scene;
+    GameObject& parent = scene.world.CreateObject("Parent");
+    GameObject& child = scene.Box("Child", {0, 0, 0}, {1, 1, 1});
+    child.transform().SetParent(&parent.transform());
+    parent.transform().SetPosition({0, 0, 5});
+    scene.Frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &child);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+
+    parent.AddComponent<Rigidbody>().isKinematic = true;
+    EXPECT_EQ(hit.rigidbody(), parent.GetComponent<Rigidbody>());
+
+    child.GetComponent<BoxCollider>()->size = {1, 1, 3};
+    scene.Frames(1);
+    ASSERT_TRUE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+
+    child.SetLayer(kIgnoreRaycastLayer);
+    scene.Frames(1);
+    EXPECT_FALSE(scene.physics.Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 5}, 0.1f).size(), 1u);
+
+    child.transform().SetParent(nullptr);
+    parent.transform().SetPosition({0, 0, 50});
+    child.SetLayer(0);
+    scene.Frames(1);
+    ASSERT_TRUE(scene.physics.Linecast({0, 0, 0}, {0, 0, 10}, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &child);
+}
+
+TEST(ColliderSync, OverlapSphereNamesCollidersInTheOrderTheyEntered) {
+    Scene scene;
+    GameObject& a = scene.Box("A", {1, 0, 0}, {1, 1, 1});
+    GameObject& b = scene.world.CreateObject("B");
+    b.AddComponent<CapsuleCollider>();
+    GameObject& c = scene.Box("C", {0, 0, -1}, {1, 1, 1}, true);
+    scene.Box("Far", {9, 0, 0}, {1, 1, 1});
+    const auto found = scene.physics.OverlapSphere({0, 0, 0}, 1.0f);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(&found[0]->gameObject(), &a);
+    EXPECT_EQ(&found[1]->gameObject(), &b);
+    EXPECT_EQ(&found[2]->gameObject(), &c);
+    EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, 1.0f, kAllLayers, QueryTriggers::Ignore).size(), 2u);
+}
+
+struct Walker {
+    Scene scene;
+    GameObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    GameObject& body = scene.world.CreateObject("Walker");
+    CharacterController& controller = body.AddComponent<CharacterController>();
+    ContactLog& log = body.AddComponent<ContactLog>();
+    ContactLog& otherLog = body.AddComponent<ContactLog>();
+
+    Walker() {
+        controller.center = {0, 1, 0};
+        body.transform().SetPosition({0, 0.5f, 0});
+    }
+};
+
+TEST(CharacterControllerComponent, ReportsEveryContactToEveryComponentOfItsObject) {
+    Walker w;
+    w.scene.Frames(1);
+    const CollisionFlags flags = w.controller.Move({0, -1, 0});
+    EXPECT_EQ(flags, kCollisionBelow);
+    EXPECT_TRUE(w.controller.isGrounded());
+    ASSERT_EQ(w.log.hits.size(), 1u);
+    EXPECT_EQ(w.otherLog.hits.size(), 1u);
+    const ControllerColliderHit& hit = w.log.hits[0];
+    EXPECT_EQ(hit.collider, w.floor.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.controller, &w.controller);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(w.body.transform().position().y, 0.08f, 0.005f);
+}
+
+TEST(CharacterControllerComponent, SimpleMoveFallsUnderGravityAndWalks) {
+    Walker w;
+    w.body.transform().SetPosition({0, 3, 0});
+    int airborne = 0;
+    for (int i = 0; i < 120; ++i) {
+        w.scene.Frames(1);
+        airborne += w.controller.SimpleMove({1, 5, 0}) ? 0 : 1;
+    }
+    EXPECT_TRUE(w.controller.isGrounded());
+    EXPECT_GT(airborne, 20);  // about 0.78 s of fall from 3 units at 9.81
+    EXPECT_LT(airborne, 50);
+    EXPECT_NEAR(w.controller.velocity().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(w.controller.velocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(w.body.transform().position().x, 120 * 0.02f, 1e-3f);
+}
+
+TEST(CharacterControllerComponent, IgnoresItsOwnObjectsCollidersAndIgnoredOnes) {
+    Walker w;
+    w.body.AddComponent<CapsuleCollider>().radius = 0.6f;  // overlaps the controller's capsule
+    GameObject& wall = w.scene.Box("Wall", {1.5f, 1, 0}, {0.2f, 2, 10});
+    w.scene.Frames(1);
+    w.controller.Move({0, -1, 0});
+    w.controller.Move({0.5f, 0, 0});
+    EXPECT_NEAR(w.body.transform().position().x, 0.5f, 1e-4f);
+
+    auto& wallCollider = *wall.GetComponent<BoxCollider>();
+    w.scene.physics.IgnoreCollision(w.controller, wallCollider);
+    EXPECT_TRUE(w.scene.physics.GetIgnoreCollision(wallCollider, w.controller));
+    w.controller.Move({2, 0, 0});
+    EXPECT_NEAR(w.body.transform().position().x, 2.5f, 1e-4f);
+
+    wall.SetActive(false);
+    wall.SetActive(true);  // leaving the world forgets the ignore setting
+    EXPECT_FALSE(w.scene.physics.GetIgnoreCollision(wallCollider, w.controller));
+}
+
+TEST(CharacterControllerComponent, IsReachableByMessage) {
+    Walker w;
+    w.scene.Frames(1);
+    const MessageResult result = w.body.SendMessage("Move", vec3(0, -1, 0));
+    EXPECT_EQ(result.receivers, 1);
+    EXPECT_EQ(std::get<int>(result.result), int{kCollisionBelow});
+}
+
+struct MeshFileCase {
+    const char* name;
+    const char* text;
+    const char* message;  // empty: loads
+};
+
+class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
+
+TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
+    const MeshFileCase& param = GetParam();
+    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    std::ofstream(file) << param.text;
+    World world;
+    std::string error;
+    const auto mesh = CollisionMesh::LoadAsset(file, world, error);
+    std::filesystem::remove(file);
+    if (*param.message == 0) {
+        ASSERT_TRUE(mesh) << error;
+        EXPECT_EQ(mesh->indices().size(), 3u);
+    } else {
+        EXPECT_FALSE(mesh);
+        EXPECT_THAT(error, ::testing::HasSubstr(param.message));
+        EXPECT_THAT(error, ::testing::HasSubstr(file.string()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CollisionMeshFiles,
+    ::testing::Values(
+        MeshFileCase{"Good", R"({"positions": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0,1,2], "uvs": []})", ""},
+        MeshFileCase{"NotJson", "{", "not a JSON object"},
+        MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
+        MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
+        MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsComponents, AreRegisteredByName) {
+    World world;
+    RegisterPhysicsComponents(world.registry());
+    for (const char* name :
+         {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "Rigidbody", "CharacterController"})
+        EXPECT_NE(world.registry().Find(name), nullptr) << name;
+    const RecordDesc& controller = world.registry().Find("CharacterController")->record();
+    for (const char* field : {"height", "radius", "center", "slopeLimit", "stepOffset", "skinWidth"})
+        EXPECT_NE(controller.FindField(field), nullptr) << field;
+}
+
+}  // namespace
+}  // namespace engine
