@@ -10,9 +10,9 @@ namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    RegisterMovementComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
-    RegisterMovementComponents(registry);
 }
 
 }  // namespace game
