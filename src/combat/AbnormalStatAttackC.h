@@ -25,7 +25,6 @@ public:
     /// A collider of `other` entered the carrier's volume: opposing characters get the roll,
     /// whatever the carrier's own hit did.
     void OnContact(engine::GameObject& other);
-    /// The physics reports a collider touching the carrier's volume: the same as OnContact.
     void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;

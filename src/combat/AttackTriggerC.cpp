@@ -116,7 +116,6 @@ void AttackTriggerC::Awake() {
         status->useMecanim = useMecanim;
     }
     gameObject().SetTag("Player");
-    SetUpCamera();
     RefreshAttack();
     if (!useMecanim)
         for (const Clip& clip : attackCombo) {
@@ -127,6 +126,7 @@ void AttackTriggerC::Awake() {
         if (!attackPointPrefab) {
             world().log().Warning("Please assign Attack Point");
             freeze = true;
+            setUpCut_ = true;
             return;
         }
         engine::Transform& self = transform();
@@ -134,6 +134,11 @@ void AttackTriggerC::Awake() {
     }
     if (!useMecanim)
         if (auto* animation = gameObject().GetComponent<PlayerAnimationC>()) hurt = animation->hurt;
+}
+
+void AttackTriggerC::Start() {
+    SetUpCamera();
+    if (setUpCut_) return;
     if (aimingType == AimType::Raycast)
         if (ARPGcameraC* camera = CameraRig()) camera->lockOn = true;
     if (engine::GameObject* minimap = world().FindWithTag("Minimap")) {
@@ -146,9 +151,9 @@ void AttackTriggerC::Awake() {
     }
 }
 
-bool AttackTriggerC::SetUpCamera() {
+void AttackTriggerC::SetUpCamera() {
     // A scene without a camera template keeps the camera it has.
-    if (!MaincamPrefab) return false;
+    if (!MaincamPrefab) return;
     for (engine::GameObject* old : world().FindGameObjectsWithTag("MainCamera")) world().Destroy(old);
     engine::Transform& self = transform();
     Maincam = world().Instantiate(MaincamPrefab, self.position(), self.rotation());
@@ -156,7 +161,6 @@ bool AttackTriggerC::SetUpCamera() {
         camera->target = cameraZoomPoint && aimingType != AimType::Normal ? cameraZoomPoint.get() : &gameObject();
         camera->targetBody = &gameObject();
     }
-    return true;
 }
 
 // --- per frame ---------------------------------------------------------------------------------

@@ -7,6 +7,12 @@
 // player back on a flinch, lets the keys 1, 2 and 3 choose the active slot, and draws the aim
 // mark, the slot icons and the buff icons.
 //
+// Set-up: the player's own parts (tag, model, attack values, clip layers, attack point) in
+// Awake, so the other components of the player find them from their first frame; the scene
+// look-ups (replacing every "MainCamera" with a copy of `MaincamPrefab`, the minimap camera) in
+// Start, once every object of the scene is live. Without a camera template the scene keeps its
+// camera.
+//
 // Timing, with the defaults (atkDelay1 0.1 s, attackSpeed 0.15 s): a swing's carrier spawns
 // 0.1 s after the request, and the next swing may start 0.15 s later, so requests as fast as
 // allowed hit at 0.1, 0.35 and 0.6 s. A request more than 0.5 s after `nextFire` starts the
@@ -117,6 +123,7 @@ public:
     int SkillCost(int manaCost) const;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnGUI() override;
 
@@ -125,7 +132,7 @@ public:
 private:
     /// Nothing stops a request: not frozen, not in the combo's pause, not paused.
     bool AcceptsRequests();
-    bool SetUpCamera();
+    void SetUpCamera();
     void RefreshAttack();
     void SetControl(bool on);
     void StartMovement(whileAtk mode, bool slideUntilDone);
@@ -147,6 +154,7 @@ private:
     engine::Ref<CharacterMotorC> motor_;
     engine::Ref<engine::CharacterController> controller_;
     engine::Ref<engine::AudioSource> voice_;
+    bool setUpCut_ = false;  // the set-up stopped at the missing attack point
 };
 
 }  // namespace game

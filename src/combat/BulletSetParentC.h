@@ -18,7 +18,6 @@ public:
 
     /// A collider of `other` entered the volume: a wall ends it unless it penetrates.
     void OnContact(engine::GameObject& other);
-    /// The physics reports a collider touching the carrier's volume: the same as OnContact.
     void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "combat/BulletStatusC.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -17,7 +18,7 @@ void BulletShotC::Describe(engine::TypeBuilder<BulletShotC>& t) {
 
 void BulletShotC::Start() {
     if (auto* carrier = gameObject().GetComponent<BulletStatusC>()) hitEffect = carrier->hitEffect;
-    // Seam: the projectile's rigid body is made kinematic here once physics bodies exist.
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->isKinematic = true;
     world().Destroy(&gameObject(), duration);
 }
 

@@ -20,7 +20,6 @@ public:
 
     /// A collider of `other` entered the projectile: a wall ends its flight.
     void OnContact(engine::GameObject& other);
-    /// The physics reports a collider touching the carrier's volume: the same as OnContact.
     void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;

@@ -41,10 +41,9 @@ public:
     /// A collider of `other` entered the carrier's volume: resolves the hit when `other` is a
     /// character of the opposing side.
     void OnContact(engine::GameObject& other);
-    /// The physics reports a collider touching the carrier's volume: the same as OnContact.
-    void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<BulletStatusC>& t);
 

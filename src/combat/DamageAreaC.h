@@ -12,7 +12,6 @@ public:
 
     /// A collider of `other` entered the hazard.
     void OnContact(engine::GameObject& other);
-    /// The physics reports a collider touching the carrier's volume: the same as OnContact.
     void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<DamageAreaC>& t);

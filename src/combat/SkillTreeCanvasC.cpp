@@ -1,6 +1,7 @@
 #include "combat/SkillTreeCanvasC.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "combat/SkillButtonCanvasC.h"
 #include "combat/SkillWindowC.h"
@@ -85,7 +86,8 @@ void SkillTreeCanvasC::CheckUnlockSkill() {
     for (SkillSlot& s : skillSlots) {
         const auto met = std::count_if(s.unlockConditionId.begin(), s.unlockConditionId.end(),
                                        [&](int id) { return window->HaveSkill(id); });
-        if (s.unlockLevel <= status->level && static_cast<long>(s.unlockConditionId.size()) <= met) s.locked = false;
+        if (s.unlockLevel <= status->level && static_cast<std::ptrdiff_t>(s.unlockConditionId.size()) <= met)
+            s.locked = false;
     }
 }
 

@@ -7,7 +7,8 @@
 // the view raised by `aimAngle`.
 //
 // Runs in LateUpdate, after everything else of the frame has moved. The yaw is never wrapped;
-// the pitch is clamped to [yMinLimit, yMaxLimit].
+// the pitch is clamped to [yMinLimit, yMaxLimit]. Setup locks and hides the cursor. (Rigid bodies
+// have no dynamics in this engine, so a camera's rigid body has no rotation to freeze.)
 
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"

@@ -6,9 +6,13 @@
 
 #include "combat/AttackTriggerC.h"
 #include "combat/BulletStatusC.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "movement/ARPGcameraC.h"
 #include "movement/CharacterMotorC.h"
 #include "status/RideFreeze.h"
@@ -25,6 +29,13 @@ using testing_support::TestWorld;
 namespace {
 
 constexpr float kSwingClipLength = 0.4f;
+
+Asset<Texture> MakeIcon(const std::string& name) {
+    Image image;
+    image.width = image.height = 2;
+    image.pixels.assign(16, 255);
+    return Asset<Texture>(std::make_shared<Texture>(std::move(image)), name);
+}
 constexpr const char* kCarrier = "CombatTestCarrier";
 
 /// Counts the messages a skill sends to its caster.
@@ -131,6 +142,42 @@ TEST(AttackControllerSetUp, AnAttackPointTemplateIsSpawnedAndParentedToThePlayer
     EXPECT_FALSE(attack.freeze);
 }
 
+struct CameraCase {
+    game::AimType aim;
+    bool zoomTarget;  // the camera orbits the zoom point rather than the player
+};
+
+class AttackControllerCamera : public ::testing::TestWithParam<CameraCase> {};
+
+TEST_P(AttackControllerCamera, TheCameraTemplateReplacesTheScenesCameraAndFollowsThePlayer) {
+    TestWorld world{testing_support::TestOptions(ARPG_CONTENT_DIR)};
+    GameObject& old = world.CreateObject("Scene Camera");
+    old.SetTag("MainCamera");
+    GameObject& player = world.CreateObject("Hero");
+    player.SetActive(false);
+    GameObject& zoom = world.CreateObject("ZoomPoint");
+    zoom.transform().SetParent(&player.transform());
+    auto& attack = player.AddComponent<AttackTriggerC>();
+    attack.attackPoint = &zoom;
+    attack.cameraZoomPoint = &zoom;
+    attack.aimingType = GetParam().aim;
+    attack.MaincamPrefab = world.GetTemplate("PlayerCamera");
+    player.SetActive(true);
+    world.Step(kFrame);
+    ASSERT_EQ(world.FindGameObjectsWithTag("MainCamera").size(), 1u);
+    ASSERT_TRUE(attack.Maincam);
+    EXPECT_NE(attack.Maincam.get(), &old);
+    auto* rig = attack.Maincam->GetComponent<game::ARPGcameraC>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->target.get(), GetParam().zoomTarget ? &zoom : &player);
+    EXPECT_EQ(rig->targetBody.get(), &player);
+    EXPECT_EQ(rig->lockOn, GetParam().aim == game::AimType::Raycast);
+}
+
+INSTANTIATE_TEST_SUITE_P(AimModes, AttackControllerCamera,
+                         ::testing::Values(CameraCase{game::AimType::Normal, false},
+                                           CameraCase{game::AimType::Raycast, true}));
+
 // --- combos ----------------------------------------------------------------------------------
 
 TEST_F(AttackController, SwingsAsFastAsAllowedHitAtTheirDelaysAndTheComboPausesForTheLastClip) {
@@ -142,6 +189,14 @@ TEST_F(AttackController, SwingsAsFastAsAllowedHitAtTheirDelaysAndTheComboPausesF
     EXPECT_NEAR(spawned[2], 0.6, 0.07);
     // After the third swing nothing starts for the third clip's length; then the first swing's
     // delay again.
+    EXPECT_GE(spawned[3], spawned[2] + kSwingClipLength + 0.1);
+    EXPECT_LE(spawned[3], spawned[2] + kSwingClipLength + 0.1 + 0.07);
+}
+
+TEST_F(AttackController, WithTheStateMachineTheComboPausesForTheLastClipsLengthToo) {
+    attack->useMecanim = true;
+    const std::vector<double> spawned = SwingAsFastAsAllowed(1.5);
+    ASSERT_GE(spawned.size(), 4u);
     EXPECT_GE(spawned[3], spawned[2] + kSwingClipLength + 0.1);
     EXPECT_LE(spawned[3], spawned[2] + kSwingClipLength + 0.1 + 0.07);
 }
@@ -259,6 +314,58 @@ TEST_F(AttackController, NothingIsAcceptedOrAimedWhileThePauseHoldsTime) {
     world.time().timeScale = 1;
     world.Step(kFrame);
     EXPECT_NEAR(glm::dot(attack->attackPoint->transform().forward(), vec3(1, 0, 0)), 1.0f, 1e-4f);
+}
+
+TEST_F(AttackController, RaycastAimingTurnsTheAttackPointToWhatTheViewCentreHits) {
+    GameObject& wall = world.CreateObject("Wall");
+    wall.transform().SetPosition({3, 0, 10});
+    wall.AddComponent<BoxCollider>().size = {4, 4, 1};
+    GameObject& camera = world.CreateObject("Camera");
+    camera.transform().SetPosition({3, 0, 0});
+    camera.AddComponent<Camera>();
+    camera.AddComponent<game::ARPGcameraC>().SetEnabled(false);
+    attack->Maincam = &camera;
+    attack->aimingType = game::AimType::Raycast;
+    world.Run(2);
+    const vec3 toHit = glm::normalize(vec3(3, 0, 9.5f) - attack->attackPoint->transform().position());
+    EXPECT_NEAR(glm::dot(attack->attackPoint->transform().forward(), toHit), 1.0f, 1e-3f);
+    wall.SetActive(false);
+    camera.transform().SetPositionAndRotation({3, 5, 0}, EulerDegrees({0, -90, 0}));  // over the player
+    world.Run(2);
+    EXPECT_NEAR(glm::dot(attack->attackPoint->transform().forward(), vec3(-1, 0, 0)), 1.0f, 1e-4f);
+}
+
+TEST_F(AttackController, DrawsTheAimMarkTheSlotIconsAndTheBuffIcons) {
+    Gui& gui = world.AddSubsystem<Gui>(world);
+    attack->aimIcon = MakeIcon("Aim");
+    GiveSkill(0, 10).icon = MakeIcon("Slot0");
+    GiveSkill(2, 10).icon = MakeIcon("Slot2");
+    attack->skill[1].icon = MakeIcon("Slot1");  // no carrier: not drawn
+    attack->skillEquip = 2;
+    attack->braveIcon = MakeIcon("Brave");
+    attack->faithIcon = MakeIcon("Faith");
+    status->brave = true;
+    world.Step(kFrame);
+    const GuiRecord& record = gui.record();
+    const GuiRecordEntry* aim = record.FindByPicture("Aim");
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(aim->rect.x, 304);
+    EXPECT_EQ(aim->rect.y, 150);
+    EXPECT_EQ(aim->rect.width, 40);
+    std::vector<Rect> slot2;
+    for (const GuiRecordEntry& e : record.entries())
+        if (e.picture == "Slot2") slot2.push_back(e.rect);
+    ASSERT_EQ(slot2.size(), 2u);  // the active slot, large, and its small icon
+    EXPECT_EQ(slot2[0].x, 640 - 80 - 28);
+    EXPECT_EQ(slot2[0].width, 80);
+    EXPECT_EQ(slot2[1].x, 640 - 80 + 30);
+    EXPECT_EQ(slot2[1].width, 40);
+    ASSERT_NE(record.FindByPicture("Slot0"), nullptr);
+    EXPECT_EQ(record.FindByPicture("Slot0")->rect.y, 480 - 80 - 50);
+    EXPECT_EQ(record.FindByPicture("Slot1"), nullptr);
+    ASSERT_NE(record.FindByPicture("Brave"), nullptr);
+    EXPECT_EQ(record.FindByPicture("Brave")->rect.y, 200);
+    EXPECT_EQ(record.FindByPicture("Faith"), nullptr);
 }
 
 // --- skills ----------------------------------------------------------------------------------

@@ -149,9 +149,9 @@ TEST(CharacterMotorAir, UpwardSpeedIsLimitedFromTheNextStepOn) {
     EXPECT_NEAR(c.velocity().y, 5.0f - 0.2f, 1e-3f);
 }
 
-/// The speed the motor asks for after walking on a 45° ramp, uphill or down. (How much of it the
-/// controller turns into climbing is the controller's business.)
-float DesiredSpeedOnRamp(bool uphill) {
+/// The speed along the ground after walking on a 45° ramp, uphill or down; the motor must also be
+/// asking for just that speed.
+float SpeedOnRamp(bool uphill) {
     MovementWorld world;
     world.Floor();
     // A ramp rising toward +z: top surface through the origin, 45°.
@@ -165,12 +165,13 @@ float DesiredSpeedOnRamp(bool uphill) {
     world.Seconds(0.6);
     EXPECT_TRUE(c.motor.grounded);
     EXPECT_NEAR(std::abs(c.velocity().y), std::abs(c.velocity().z), 0.05f) << "moving along the ramp";
-    return glm::length(c.motor.GetDesiredHorizontalVelocity());
+    EXPECT_NEAR(glm::length(c.motor.GetDesiredHorizontalVelocity()), glm::length(c.velocity()), 0.05f);
+    return glm::length(c.velocity());
 }
 
 TEST(CharacterMotorSlopes, WalkingUpA45DegreeSlopeGetsHalfTheTopSpeed) {
-    EXPECT_NEAR(DesiredSpeedOnRamp(true), 3.0f, 0.05f);
-    EXPECT_NEAR(DesiredSpeedOnRamp(false), 6.0f, 0.05f);
+    EXPECT_NEAR(SpeedOnRamp(true), 3.0f, 0.05f);
+    EXPECT_NEAR(SpeedOnRamp(false), 6.0f, 0.05f);
 }
 
 struct SlideCase {
