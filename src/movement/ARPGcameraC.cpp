@@ -41,7 +41,8 @@ void ARPGcameraC::Describe(engine::TypeBuilder<ARPGcameraC>& t) {
         .Field("aimAngle", &C::aimAngle)
         .Field("lockOn", &C::lockOn)
         .Field("aimStick", &C::aimStick)
-        .Field("mobileMode", &C::mobileMode);
+        .Field("mobileMode", &C::mobileMode)
+        .Method("ClampAngle", &C::ClampAngleMessage);
 }
 
 float ARPGcameraC::ClampAngle(float angle, float min, float max) {

@@ -7,7 +7,8 @@
 // the view raised by `aimAngle`.
 //
 // Runs in LateUpdate, after everything else of the frame has moved. The yaw is never wrapped;
-// the pitch is clamped to [yMinLimit, yMaxLimit].
+// the pitch is clamped to [yMinLimit, yMaxLimit]. Setup locks and hides the cursor. (Rigid bodies
+// have no dynamics in this engine, so a camera's rigid body has no rotation to freeze.)
 
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
@@ -46,6 +47,8 @@ public:
 
     /// Wraps an angle once into [−360, 360], then clamps it to [min, max].
     static float ClampAngle(float angle, float min, float max);
+    /// ClampAngle for messages by name, which reach members only.
+    float ClampAngleMessage(float angle, float min, float max) const { return ClampAngle(angle, min, max); }
 
     void Start() override;
     void LateUpdate() override;

@@ -15,6 +15,10 @@ using engine::kUp;
 using engine::vec3;
 using motor_math::Normalized;
 
+namespace {
+constexpr float kPlatformNoise = 1e-5f;  // units
+}  // namespace
+
 std::span<const engine::EnumEntry> DescribeEnum(MovementTransferOnJump) {
     static constexpr engine::EnumEntry entries[] = {
         {"None", 0}, {"InitTransfer", 1}, {"PermaTransfer", 2}, {"PermaLocked", 3}};
@@ -283,7 +287,9 @@ void CharacterMotorC::UpdateFunction() {
         const engine::Transform& platform = movingPlatform.activePlatform->transform();
         const vec3 newGlobalPoint = platform.TransformPoint(movingPlatform.activeLocalPoint);
         const vec3 moveDistance = newGlobalPoint - movingPlatform.activeGlobalPoint;
-        if (moveDistance != vec3(0)) cc->Move(moveDistance);
+        // The round trip through the platform's frame leaves float noise on a platform at rest;
+        // moving the controller by that noise would press it against edges it rests beside.
+        if (glm::dot(moveDistance, moveDistance) > kPlatformNoise * kPlatformNoise) cc->Move(moveDistance);
         const engine::quat newGlobalRotation = platform.rotation() * movingPlatform.activeLocalRotation;
         const engine::quat rotationDiff = newGlobalRotation * glm::inverse(movingPlatform.activeGlobalRotation);
         const float yaw = engine::ToEulerDegrees(rotationDiff).y;

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -282,7 +283,15 @@ void PlayerInputControllerC::OnControllerColliderHit(const engine::ControllerCol
 }
 
 engine::Rect PlayerInputControllerC::GaugeFillRect() const {
-    return {nativeSize.x / 2 - 150, nativeSize.y - 120, 300 * stamina / maxStamina, 10};
+    return {nativeSize.x / 2 - 150, nativeSize.y - 120, std::max(0.0f, 300 * stamina / maxStamina), 10};
+}
+
+void PlayerInputControllerC::OnGUI() {
+    engine::Gui* gui = world().Get<engine::Gui>();
+    if (!gui || !GaugeShown()) return;
+    gui->ScaleToScreen(nativeSize);
+    gui->DrawTexture(GaugeFillRect(), staminaGauge);
+    gui->DrawTexture(GaugeBorderRect(), staminaBorder);
 }
 
 engine::Rect PlayerInputControllerC::GaugeBorderRect() const {

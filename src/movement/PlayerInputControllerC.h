@@ -93,13 +93,16 @@ public:
 
     /// The gauge is drawn while a sprint, a roll or the recovery runs.
     bool GaugeShown() const { return sprint || recover || dodging; }
-    /// Fill and frame of the gauge in the `nativeSize` virtual screen.
+    /// Fill and frame of the gauge in the `nativeSize` virtual screen; the fill is empty, not
+    /// reversed, while a roll has taken stamina below zero.
     engine::Rect GaugeFillRect() const;
     engine::Rect GaugeBorderRect() const;
 
     void Start() override;
     void Update() override;
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+    /// Draws the stamina gauge.
+    void OnGUI() override;
 
     static void Describe(engine::TypeBuilder<PlayerInputControllerC>& t);
 

@@ -78,6 +78,10 @@ struct ObstacleCase {
     bool pullsIn;
 };
 
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+    *os << "tag " << c.tag;
+}
+
 class OrbitCameraObstacles : public testing::TestWithParam<ObstacleCase> {};
 
 TEST_P(OrbitCameraObstacles, PullsInFrontOfWallsOnly) {

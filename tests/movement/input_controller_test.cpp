@@ -4,7 +4,9 @@
 
 #include "FakePlayerParts.h"
 #include "MovementRig.h"
+#include "engine/gui/Gui.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/World.h"
 
 namespace movement_test {
@@ -39,6 +41,10 @@ struct TapCase {
     bool rolls;
     vec3 dir;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.button << " " << c.value << " twice, " << c.gap << " s apart";
+}
 
 class DodgeRollDoubleTap : public testing::TestWithParam<TapCase> {};
 
@@ -111,7 +117,10 @@ TEST(Sprint, DrainsAPointPerUseStaminaAndThenRecovers) {
     EXPECT_FLOAT_EQ(p.c.motor.movement.maxSidewaysSpeed, 12);
     EXPECT_FLOAT_EQ(p.c.motor.movement.maxBackwardsSpeed, 6);
 
-    p.For(0.4f);  // 10 points at 0.04 s each
+    p.For(0.3f);
+    EXPECT_TRUE(p.controls.sprint);
+    EXPECT_GT(p.controls.stamina, 0);
+    p.For(0.1f);  // 10 points at 0.04 s each
     EXPECT_LE(p.controls.stamina, 0);
     EXPECT_FALSE(p.controls.sprint);
     p.world.input.SetKeyHeld("left shift", false);  // else the first point back starts a new sprint
@@ -155,11 +164,27 @@ TEST(Sprint, RestartedInTheSameFrameDrainsAtTheUsualRate) {
     EXPECT_NEAR(before - p.controls.stamina, 10, 1);
 }
 
-TEST(StaminaGauge, SitsAboveTheBottomOfTheVirtualScreen) {
+TEST(StaminaGauge, IsDrawnStretchedToTheScreenWhileStaminaIsInUse) {
     Player p;
+    auto& gui = p.world.AddSubsystem<engine::Gui>(p.world);
+    gui.SetScreenSize({1280, 960});
+    std::string error;
+    p.controls.staminaGauge = {p.world.assets().Load<engine::Texture>("StaminaGauge", error), "StaminaGauge"};
+    p.controls.staminaBorder = {p.world.assets().Load<engine::Texture>("StaminaBorder", error), "StaminaBorder"};
+    p.Frames(1);
+    EXPECT_EQ(gui.record().FindByPicture("StaminaGauge"), nullptr) << "hidden while nothing uses stamina";
+
     p.controls.stamina = 50;
-    EXPECT_EQ(p.controls.GaugeFillRect(), (engine::Rect{170, 360, 150, 10}));
-    EXPECT_EQ(p.controls.GaugeBorderRect(), (engine::Rect{167, 357, 306, 16}));
+    p.controls.recover = true;
+    p.Frames(1);
+    const engine::GuiRecordEntry* fill = gui.record().FindByPicture("StaminaGauge");
+    const engine::GuiRecordEntry* frame = gui.record().FindByPicture("StaminaBorder");
+    ASSERT_NE(fill, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(fill->rect, (engine::Rect{340, 720, 300, 20}));
+    EXPECT_EQ(frame->rect, (engine::Rect{334, 714, 612, 32}));
+    p.controls.stamina = -10;
+    EXPECT_EQ(p.controls.GaugeFillRect().width, 0);
 }
 
 TEST(DoubleJump, OncePerFlightAndAgainAfterLanding) {

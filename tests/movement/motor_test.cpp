@@ -97,6 +97,10 @@ struct BufferCase {
     bool jumpsAgain;
 };
 
+void PrintTo(const BufferCase& c, std::ostream* os) {
+    *os << "pressed " << c.pressBeforeLanding << " s before";
+}
+
 class CharacterMotorJumpBuffer : public testing::TestWithParam<BufferCase> {};
 
 TEST_P(CharacterMotorJumpBuffer, HeldPressShortlyBeforeLandingJumpsOnLanding) {
@@ -145,9 +149,9 @@ TEST(CharacterMotorAir, UpwardSpeedIsLimitedFromTheNextStepOn) {
     EXPECT_NEAR(c.velocity().y, 5.0f - 0.2f, 1e-3f);
 }
 
-/// The speed the motor asks for after walking on a 45° ramp, uphill or down. (How much of it the
-/// controller turns into climbing is the controller's business.)
-float DesiredSpeedOnRamp(bool uphill) {
+/// The speed along the ground after walking on a 45° ramp, uphill or down; the motor must also be
+/// asking for just that speed.
+float SpeedOnRamp(bool uphill) {
     MovementWorld world;
     world.Floor();
     // A ramp rising toward +z: top surface through the origin, 45°.
@@ -161,23 +165,44 @@ float DesiredSpeedOnRamp(bool uphill) {
     world.Seconds(0.6);
     EXPECT_TRUE(c.motor.grounded);
     EXPECT_NEAR(std::abs(c.velocity().y), std::abs(c.velocity().z), 0.05f) << "moving along the ramp";
-    return glm::length(c.motor.GetDesiredHorizontalVelocity());
+    EXPECT_NEAR(glm::length(c.motor.GetDesiredHorizontalVelocity()), glm::length(c.velocity()), 0.05f);
+    return glm::length(c.velocity());
 }
 
 TEST(CharacterMotorSlopes, WalkingUpA45DegreeSlopeGetsHalfTheTopSpeed) {
-    EXPECT_NEAR(DesiredSpeedOnRamp(true), 3.0f, 0.05f);
-    EXPECT_NEAR(DesiredSpeedOnRamp(false), 6.0f, 0.05f);
+    EXPECT_NEAR(SpeedOnRamp(true), 3.0f, 0.05f);
+    EXPECT_NEAR(SpeedOnRamp(false), 6.0f, 0.05f);
 }
 
-TEST(CharacterMotorSlopes, SlidesDownGroundSteeperThanTheLimit) {
+struct SlideCase {
+    vec3 input;  // world space; the slope falls toward -z
+    float speed;
+    float sideways;  // velocity across the slide
+};
+
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << "input (" << c.input.x << ", " << c.input.y << ", " << c.input.z << ")";
+}
+
+class CharacterMotorSliding : public testing::TestWithParam<SlideCase> {};
+
+TEST_P(CharacterMotorSliding, SlidesDownGroundSteeperThanTheLimitAndSteersAcross) {
     MovementWorld world;
-    world.Box("Steep", {0, -0.5f / std::cos(glm::radians(60.0f)), 0}, {20, 1, 200}, {-60, 0, 0});
+    world.Box("Steep", {0, -0.5f / std::cos(glm::radians(60.0f)), 0}, {60, 1, 200}, {-60, 0, 0});
     Character c(world, {0, 0.3f, 0});
+    c.motor.inputMoveDirection = GetParam().input;
     world.Seconds(0.8);
     EXPECT_TRUE(c.motor.TooSteep());
     EXPECT_LT(c.velocity().z, 0);  // downhill
-    EXPECT_NEAR(glm::length(c.velocity()), 15.0f, 1.0f);
+    EXPECT_NEAR(glm::length(c.velocity()), GetParam().speed, 0.6f);
+    EXPECT_NEAR(c.velocity().x, GetParam().sideways, 0.6f);
 }
+
+// Along the slide the input counts 0.4; across it, fully: 15 × (1 ± 0.4), or 15 × √2 turned half
+// sideways and then laid onto the slope (which leaves 9.49 of it across).
+INSTANTIATE_TEST_SUITE_P(Inputs, CharacterMotorSliding,
+                         testing::Values(SlideCase{{0, 0, 0}, 15, 0}, SlideCase{{0, 0, -1}, 21, 0},
+                                         SlideCase{{0, 0, 1}, 9, 0}, SlideCase{{1, 0, 0}, 21.2f, 9.49f}));
 
 TEST(CharacterMotorControl, WithoutControlTheAirKeepsMomentumAndTheGroundBrakes) {
     MovementWorld world;
@@ -250,6 +275,25 @@ TEST(CharacterMotorPlatforms, JumpingOffKeepsThePlatformVelocityAndLandingTakesI
     const float offsetAfter = rig.c.position().x - rig.platform.transform().position().x;
     EXPECT_NEAR(offsetAfter, offsetBefore, 0.15f);
     EXPECT_NEAR(rig.c.velocity().x, 0.0f, 0.1f);
+}
+
+TEST(CharacterMotorPlatforms, AFloorAtRestDoesNotHoldTheCharacterAtItsEdge) {
+    // The yard's far ground meets the lift's deck flush; the player walks over from a standstill.
+    MovementWorld world;
+    const engine::LoadResult loaded =
+        world.LoadSceneNow(std::string(ARPG_TEST_DATA_DIR) + "/../scenarios/scenes/MovementYard.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    engine::GameObject* player = world.Find("Player");
+    auto* motor = player->GetComponent<CharacterMotorC>();
+    world.Seconds(0.3);
+    player->transform().SetPosition({0, 0.05f, 34.8f});
+    world.Seconds(0.3);
+    for (int frame = 0; frame < 60; ++frame) {
+        motor->inputMoveDirection = {0, 0, 1};  // no input subsystem reading keys in between
+        world.Step(testing_support::kFrame);
+    }
+    EXPECT_GT(player->transform().position().z, 38.0f);
+    EXPECT_EQ(motor->movingPlatform.activePlatform.get(), world.Find("Lift/Deck"));
 }
 
 TEST(CharacterMotorLaunch, StabilityPreventsItAndASecondHitDoesNotRelaunch) {

@@ -63,6 +63,10 @@ struct ChoiceCase {
     const char* clip;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << "(" << c.horizontal << ", " << c.vertical << ")";
+}
+
 class PlayerAnimationChoice : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(PlayerAnimationChoice, PicksTheGroundClipByInputWithSidewaysFirst) {

@@ -61,14 +61,21 @@ void Physics::Attach(Collider& c) {
 void Physics::Detach(Collider& c) {
     if (c.physics_ != this) return;
     world_.Remove(c.body_);
-    DispatchTriggerEvents();  // the exits, while both colliders still exist
-    Forget(c);
+    // The exits name this collider, so they are resolved before it leaves; handlers then see it
+    // gone already.
+    std::vector<PendingTrigger> exits = CollectTriggerEvents();
+    Unlist(c);
+    DeliverTriggerEvents(exits);
 }
 
 void Physics::Forget(Collider& c) {
     if (c.physics_ != this) return;
-    if (world_.Contains(c.body_) && byBody_[c.body_] == &c) world_.Remove(c.body_);
+    world_.Remove(c.body_);
     world_.TakeTriggerEvents();  // nobody is left to tell
+    Unlist(c);
+}
+
+void Physics::Unlist(Collider& c) {
     byBody_[c.body_] = nullptr;
     Collider* last = colliders_.back();
     colliders_[c.slot_] = last;
@@ -114,41 +121,35 @@ void Physics::SyncIfStale() {
 void Physics::FixedStep(float) {
     SyncTransforms();
     world_.UpdateTriggers();
-    DispatchTriggerEvents();
+    DeliverTriggerEvents(CollectTriggerEvents());
 }
 
-void Physics::DispatchTriggerEvents() {
-    struct Pending {
-        Collider* a;
-        Collider* b;
-        ObjectRef objectA;
-        ObjectRef objectB;
-        bool entered;
-    };
-    // Resolve every event before calling anyone: handlers may add and remove colliders.
-    std::vector<Pending> pending;
+std::vector<Physics::PendingTrigger> Physics::CollectTriggerEvents() {
+    std::vector<PendingTrigger> pending;
     for (const TriggerEvent& e : world_.TakeTriggerEvents()) {
         Collider* a = ColliderOf(e.a);
         Collider* b = ColliderOf(e.b);
         if (a && b) pending.push_back({a, b, &a->gameObject(), &b->gameObject(), e.entered});
     }
-    // By index: handlers may add components.
-    const auto deliver = [](GameObject& to, Collider& other, bool entered) {
-        for (std::size_t i = 0; i < to.components().size(); ++i) {
-            Component& c = *to.components()[i];
-            if (c.destroyed()) continue;
+    return pending;
+}
+
+void Physics::DeliverTriggerEvents(const std::vector<PendingTrigger>& pending) {
+    // Handlers may add components, and destroy objects on the spot: look everything up again
+    // before each call.
+    const auto deliver = [](const ObjectRef& to, const ObjectRef& otherObject, Collider& other, bool entered) {
+        for (std::size_t i = 0; to.get() && otherObject.get() && i < to->components().size(); ++i) {
+            Component& c = *to->components()[i];
+            if (c.destroyed() || other.destroyed()) continue;
             if (entered)
                 c.OnTriggerEnter(other);
             else
                 c.OnTriggerExit(other);
         }
     };
-    for (const Pending& p : pending) {
-        GameObject* objectA = p.objectA.get();
-        GameObject* objectB = p.objectB.get();
-        if (!objectA || !objectB || p.a->destroyed() || p.b->destroyed()) continue;
-        deliver(*objectA, *p.b, p.entered);
-        if (p.objectB.get() && !p.a->destroyed()) deliver(*objectB, *p.a, p.entered);
+    for (const PendingTrigger& p : pending) {
+        deliver(p.objectA, p.objectB, *p.b, p.entered);
+        deliver(p.objectB, p.objectA, *p.a, p.entered);
     }
 }
 

@@ -11,7 +11,8 @@
 //
 // Triggers: each fixed step, after the components' FixedUpdate, the pairs that started or
 // stopped touching call OnTriggerEnter / OnTriggerExit (exits first) on every component of both
-// objects, enabled or not.
+// objects, enabled or not. Any collider counts, no rigid body needed: a trigger placed into the
+// floor reports the floor once too.
 //
 // Queries follow the collision world's rules (PhysicsWorld.h): layer masks, layer 2 invisible to
 // ray and line casts, triggers included unless asked otherwise, results of OverlapSphere in the
@@ -92,7 +93,18 @@ private:
     void Forget(Collider& collider);
     void Sync(Collider& collider);
     void SyncIfStale();
-    void DispatchTriggerEvents();
+    /// Trigger events with their colliders, resolved before any handler runs (handlers may add
+    /// and remove colliders).
+    struct PendingTrigger {
+        Collider* a;
+        Collider* b;
+        ObjectRef objectA;
+        ObjectRef objectB;
+        bool entered;
+    };
+    std::vector<PendingTrigger> CollectTriggerEvents();
+    void DeliverTriggerEvents(const std::vector<PendingTrigger>& pending);
+    void Unlist(Collider& collider);
     /// Moves a controller in the collision world and writes the result to its transform.
     CollisionFlags MoveController(CharacterController& controller, vec3 motion, std::vector<ControllerHit>& hits);
     void DeliverContacts(CharacterController& controller, const std::vector<ControllerHit>& hits);
