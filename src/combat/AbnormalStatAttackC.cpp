@@ -2,6 +2,7 @@
 
 #include "combat/BulletStatusC.h"
 #include "combat/Sides.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
@@ -18,6 +19,10 @@ void AbnormalStatAttackC::Describe(engine::TypeBuilder<AbnormalStatAttackC>& t) 
 
 void AbnormalStatAttackC::Start() {
     if (auto* carrier = gameObject().GetComponent<BulletStatusC>()) shooterTag = carrier->shooterTag;
+}
+
+void AbnormalStatAttackC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void AbnormalStatAttackC::OnContact(engine::GameObject& other) {

@@ -25,6 +25,7 @@ public:
     /// A collider of `other` entered the carrier's volume: opposing characters get the roll,
     /// whatever the carrier's own hit did.
     void OnContact(engine::GameObject& other);
+    void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;
 

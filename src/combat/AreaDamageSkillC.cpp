@@ -3,6 +3,8 @@
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/BulletStatusC.h"
 #include "combat/Sides.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/DamagePopupC.h"
@@ -52,17 +54,16 @@ void AreaDamageSkillC::Update() {
 }
 
 void AreaDamageSkillC::ApplyDamage() {
-    touched_.clear();
-    // Seam: filled from the physics overlap-sphere query (all layers) once physics lands.
-    PulseOn(touched_);
-}
-
-void AreaDamageSkillC::PulseOn(std::span<engine::GameObject* const> touched) {
     const BulletStatusC* carrier = bl.get();
-    if (!carrier) return;
+    auto* physics = world().Get<engine::Physics>();
+    if (!carrier || !physics) return;
+    physics->OverlapSphere(transform().position(), radius, touched_);
     const engine::GameObject* shooter = carrier->shooter.get();
-    for (engine::GameObject* object : touched)
-        if (object != shooter && sides::IsOpponent(carrier->shooterTag, *object)) Damage(object);
+    // Hits can destroy colliders' objects only at the end of the frame, so the list stays valid.
+    for (engine::Collider* collider : touched_) {
+        engine::GameObject& object = collider->gameObject();
+        if (&object != shooter && sides::IsOpponent(carrier->shooterTag, object)) Damage(&object);
+    }
 }
 
 void AreaDamageSkillC::Damage(engine::GameObject* target) {

@@ -5,13 +5,16 @@
 // strength, shows a popup, may flinch, and passes landed hits on to an AbnormalStatAttackC on
 // the same object.
 
-#include <span>
 #include <vector>
 
 #include "combat/CombatTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "status/StatusTypes.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -30,11 +33,9 @@ public:
     engine::Prefab popup;                     // copied from the carrier's Popup on start
     engine::Prefab hitEffect;                 // copied from the carrier on start
 
-    /// One pulse: every opposing character whose collider overlaps the sphere, once per
-    /// collider, in the order the physics query returns them.
+    /// One pulse: every opposing character whose collider overlaps the sphere (all layers), once
+    /// per collider, in the order the physics query returns them; never the carrier's shooter.
     void ApplyDamage();
-    /// One pulse over colliders already found (their objects, in query order).
-    void PulseOn(std::span<engine::GameObject* const> touched);
     /// The hit on one character.
     void Damage(engine::GameObject* target);
 
@@ -44,7 +45,7 @@ public:
     static void Describe(engine::TypeBuilder<AreaDamageSkillC>& t);
 
 private:
-    std::vector<engine::GameObject*> touched_;  // reused between pulses
+    std::vector<engine::Collider*> touched_;  // reused between pulses
 };
 
 }  // namespace game

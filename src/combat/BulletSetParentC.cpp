@@ -1,6 +1,7 @@
 #include "combat/BulletSetParentC.h"
 
 #include "combat/BulletStatusC.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -29,6 +30,10 @@ void BulletSetParentC::Start() {
         world().log().Warning(gameObject().name() + ".BulletSetParentC: no shooter to follow");
     }
     world().Destroy(&gameObject(), duration);
+}
+
+void BulletSetParentC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void BulletSetParentC::OnContact(engine::GameObject& other) {

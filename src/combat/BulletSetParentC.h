@@ -18,6 +18,7 @@ public:
 
     /// A collider of `other` entered the volume: a wall ends it unless it penetrates.
     void OnContact(engine::GameObject& other);
+    void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;
 

@@ -1,6 +1,8 @@
 #include "combat/BulletShotC.h"
 
 #include "combat/BulletStatusC.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -16,13 +18,17 @@ void BulletShotC::Describe(engine::TypeBuilder<BulletShotC>& t) {
 
 void BulletShotC::Start() {
     if (auto* carrier = gameObject().GetComponent<BulletStatusC>()) hitEffect = carrier->hitEffect;
-    // Seam: the projectile's rigid body is made kinematic here once physics bodies exist.
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->isKinematic = true;
     world().Destroy(&gameObject(), duration);
 }
 
 void BulletShotC::Update() {
     transform().Translate(transform().rotation() * relativeDirection * Speed * world().time().deltaTime,
                           engine::Space::World);
+}
+
+void BulletShotC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void BulletShotC::OnContact(engine::GameObject& other) {

@@ -20,6 +20,7 @@ public:
 
     /// A collider of `other` entered the projectile: a wall ends its flight.
     void OnContact(engine::GameObject& other);
+    void OnTriggerEnter(engine::Collider& other) override;
 
     void Start() override;
     void Update() override;

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-#include "combat/LaunchableMotor.h"
 #include "combat/Sides.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/CharacterMotorC.h"
 #include "status/DamagePopupC.h"
 #include "status/HitText.h"
 #include "status/IntMath.h"
@@ -54,6 +55,10 @@ void BulletStatusC::Start() {
     variance = ClampVariance(variance);
 }
 
+void BulletStatusC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
+}
+
 void BulletStatusC::OnContact(engine::GameObject& other) {
     if (!sides::IsOpponent(shooterTag, other)) return;
     auto* status = other.GetComponent<StatusC>();
@@ -97,7 +102,7 @@ void BulletStatusC::DrainLife(int dealt) {
 
 void BulletStatusC::Launch(engine::GameObject& target, StatusC& status) {
     // Only characters moved by a character motor can be launched; a dying one is not.
-    auto* motor = target.GetComponent<LaunchableMotor>();
+    auto* motor = target.GetComponent<CharacterMotorC>();
     if (!motor || target.destroyPending()) return;
     if (status.down) status.InterruptGetUp();
     motor->BounceUp(knockdown.launchForce, knockdown.launchDuration, knockdown.backForce);

@@ -43,6 +43,7 @@ public:
     void OnContact(engine::GameObject& other);
 
     void Start() override;
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<BulletStatusC>& t);
 

@@ -17,7 +17,9 @@ inline std::span<const engine::EnumEntry> DescribeEnum(AtkType) {
 
 /// A spread as carriers and skills use it once they are running: above 99 becomes 100, below 2
 /// becomes 1.
-inline int ClampVariance(int variance) { return variance > 99 ? 100 : variance < 2 ? 1 : variance; }
+inline int ClampVariance(int variance) {
+    return variance > 99 ? 100 : variance < 2 ? 1 : variance;
+}
 
 /// Launch settings of a carrier whose hits throw the target into the air.
 struct KnockDownLaunch {

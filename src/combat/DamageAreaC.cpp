@@ -1,5 +1,6 @@
 #include "combat/DamageAreaC.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "status/StatusC.h"
 
@@ -7,6 +8,10 @@ namespace game {
 
 void DamageAreaC::Describe(engine::TypeBuilder<DamageAreaC>& t) {
     t.Field("damage", &DamageAreaC::damage);
+}
+
+void DamageAreaC::OnTriggerEnter(engine::Collider& other) {
+    OnContact(other.gameObject());
 }
 
 void DamageAreaC::OnContact(engine::GameObject& other) {

@@ -12,6 +12,7 @@ public:
 
     /// A collider of `other` entered the hazard.
     void OnContact(engine::GameObject& other);
+    void OnTriggerEnter(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<DamageAreaC>& t);
 };

@@ -12,9 +12,9 @@ namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    RegisterMovementComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
-    RegisterMovementComponents(registry);
     RegisterAiComponents(registry);
     RegisterWorldComponents(registry);
 }

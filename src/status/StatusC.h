@@ -165,6 +165,7 @@ public:
     void OnLandingContact(engine::GameObject& touched);
 
     void Start() override;
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
     static void Describe(engine::TypeBuilder<StatusC>& t);
 

@@ -3,6 +3,7 @@
 //   standing --BounceUp--> airborne (launched, freeze) --landing--> down (down, freeze)
 //            --GetUp: ktime, then the get-up clip--> standing (layer restored, freeze cleared)
 
+#include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int kLaunchedLayer = 35;
 constexpr int kKnockdownLayer = 17;
 constexpr int kGetUpLayer = 10;
-// The engine's layer that ray queries ignore: a character lying down is not in the way.
-constexpr int kIgnoreRaycastLayer = 2;
 
 }  // namespace
 
@@ -36,6 +35,10 @@ void StatusC::BounceUp(float ktime, float dtime) {
 engine::Routine StatusC::BounceDown(float ktime) {
     co_await engine::WaitSeconds(ktime);
     launched = true;
+}
+
+void StatusC::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    OnLandingContact(hit.gameObject());
 }
 
 void StatusC::OnLandingContact(engine::GameObject& touched) {
@@ -61,7 +64,7 @@ engine::Routine StatusC::GetUp(float ktime) {
     launched = false;
     if (!gettingUp_) layerBeforeDown_ = gameObject().layer();
     gettingUp_ = true;
-    gameObject().SetLayer(kIgnoreRaycastLayer);
+    gameObject().SetLayer(engine::kIgnoreRaycastLayer);  // out of the way of ray queries
     if (clips.knockdownAnimation) PlayClipNow(model(), clips.knockdownAnimation, kKnockdownLayer);
     co_await engine::WaitSeconds(ktime);
     if (clips.knockdownAnimation) StopClip(model(), clips.knockdownAnimation);

@@ -11,8 +11,8 @@
 #include "combat/BulletSetParentC.h"
 #include "combat/BulletShotC.h"
 #include "combat/DamageAreaC.h"
-#include "combat/LaunchableMotor.h"
 #include "combat/MoveForwardC.h"
+#include "movement/CharacterMotorC.h"
 #include "status/DamagePopupC.h"
 #include "support/CombatKit.h"
 
@@ -39,14 +39,6 @@ public:
     static void Describe(TypeBuilder<ListenerC>& t) {
         t.Method("Flinch", &ListenerC::Flinch).Method("GetHP", &ListenerC::GetHP);
     }
-};
-
-/// A character motor as far as launches go.
-class MotorProbeC : public Component, public game::LaunchableMotor {
-public:
-    void BounceUp(float force, float jtime, float bforce) override { pushes.push_back({force, jtime, bforce}); }
-    std::vector<vec3> pushes;
-    static void Describe(TypeBuilder<MotorProbeC>&) {}
 };
 
 struct SettingCase {
@@ -264,10 +256,11 @@ protected:
 };
 
 TEST_F(Launches, PushTheMotorAndStartTheKnockDown) {
-    auto& motor = goblin.gameObject().AddComponent<MotorProbeC>();
+    auto& motor = goblin.gameObject().AddComponent<game::CharacterMotorC>();
     carrier.OnContact(goblin.gameObject());
-    ASSERT_EQ(motor.pushes.size(), 1u);
-    EXPECT_EQ(motor.pushes[0], vec3(3.5f, 0.5f, 0.2f));
+    EXPECT_TRUE(motor.bounce);
+    EXPECT_FLOAT_EQ(motor.boucingForce, 3.5f);
+    EXPECT_FLOAT_EQ(motor.backForce, 0.2f);
     EXPECT_TRUE(goblin.launched);
     EXPECT_TRUE(goblin.freeze);
 }
@@ -279,23 +272,24 @@ TEST_F(Launches, NeedACharacterMotor) {
 }
 
 TEST_F(Launches, NeedALandedHit) {
-    auto& motor = goblin.gameObject().AddComponent<MotorProbeC>();
+    auto& motor = goblin.gameObject().AddComponent<game::CharacterMotorC>();
     goblin.immortal = true;
     carrier.OnContact(goblin.gameObject());
-    EXPECT_TRUE(motor.pushes.empty());
+    EXPECT_FALSE(motor.bounce);
     EXPECT_FALSE(goblin.launched);
 }
 
 TEST_F(Launches, RelaunchACharacterLyingDown) {
-    auto& motor = goblin.gameObject().AddComponent<MotorProbeC>();
+    auto& motor = goblin.gameObject().AddComponent<game::CharacterMotorC>();
     carrier.OnContact(goblin.gameObject());
     world.RunFor(0.6);
+    EXPECT_FALSE(motor.bounce);
     GameObject& ground = world.CreateObject("Ground");
     goblin.OnLandingContact(ground);
     world.RunFor(1.0);
     ASSERT_TRUE(goblin.down);
     carrier.OnContact(goblin.gameObject());
-    EXPECT_EQ(motor.pushes.size(), 2u);
+    EXPECT_TRUE(motor.bounce);
     EXPECT_TRUE(goblin.launched);
     EXPECT_FALSE(goblin.down);
     world.RunFor(0.6);

@@ -7,6 +7,8 @@
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/AreaDamageSkillC.h"
 #include "combat/HealingSkillC.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "status/DamagePopupC.h"
 #include "status/RideFreeze.h"
 #include "support/CombatKit.h"
@@ -23,17 +25,18 @@ namespace {
 
 class Skills : public ::testing::Test {
 protected:
+    Skills() {
+        world.AddSubsystem<Physics>(world);
+        for (StatusC* s : {&hero, &ally, &goblin, &wolf, &farAway}) s->gameObject().AddComponent<SphereCollider>();
+    }
     void TearDown() override { game::ride_freeze::Set(false); }
 
-    /// An area skill cast by `caster` for `side`, with a fixed carrier strength.
-    game::AreaDamageSkillC& CastArea(StatusC& caster, const char* side, int strength) {
-        BulletStatusC& carrier = MakeCarrier(world, &caster.gameObject(), side, 0);
+    /// An area skill cast by `caster` for `side` at `at`, with a fixed carrier strength.
+    game::AreaDamageSkillC& CastArea(StatusC& caster, const char* side, int strength, vec3 at = vec3(0)) {
+        BulletStatusC& carrier = MakeCarrier(world, &caster.gameObject(), side, 0, at);
         carrier.totalDamage = strength;
         carrier.variance = 0;  // clamped to 1 on start: amounts of 99 % or 100 %
         return carrier.gameObject().AddComponent<game::AreaDamageSkillC>();
-    }
-    std::vector<GameObject*> Everyone() {
-        return {&hero.gameObject(), &ally.gameObject(), &goblin.gameObject(), &wolf.gameObject()};
     }
 
     TestWorld world;
@@ -41,35 +44,35 @@ protected:
     StatusC& ally = MakeCharacter(world, "Fairy", "Ally", {1, 0, 0});
     StatusC& goblin = MakeCharacter(world, "Goblin", "Enemy", {0, 0, 3});
     StatusC& wolf = MakeCharacter(world, "Wolf", "Enemy", {3, 0, 0});
+    StatusC& farAway = MakeCharacter(world, "Bat", "Enemy", {20, 0, 0});
 };
 
-TEST_F(Skills, APlayersAreaHitsEveryMonsterOnEveryPulseAndNeverItsOwnSide) {
+TEST_F(Skills, APlayersAreaHitsEveryMonsterInsideOnEveryPulseAndNeverItsOwnSide) {
     auto& area = CastArea(hero, "Player", 10);
-    world.Step(kFrame);  // Start: the first pulse finds nothing without physics, so pulse by hand
-    const auto touched = Everyone();
-    area.PulseOn(touched);
-    area.PulseOn(touched);
+    world.Step(kFrame);  // the first pulse comes with the start
+    area.ApplyDamage();
     EXPECT_EQ(hero.health, 100);
     EXPECT_EQ(ally.health, 100);
     EXPECT_GE(goblin.health, 80);
     EXPECT_LE(goblin.health, 82);
     EXPECT_LE(wolf.health, 82);
+    EXPECT_EQ(farAway.health, 100);
 }
 
-TEST_F(Skills, AMonstersAreaHitsThePlayerAndAlliesButNotItsCaster) {
-    auto& area = CastArea(goblin, "Enemy", 10);
+TEST_F(Skills, AMonstersAreaHitsThePlayerAndAlliesButNotMonsters) {
+    CastArea(goblin, "Enemy", 10);
     world.Step(kFrame);
-    area.PulseOn(Everyone());
     EXPECT_LT(hero.health, 100);
     EXPECT_LT(ally.health, 100);
     EXPECT_EQ(goblin.health, 100);
     EXPECT_EQ(wolf.health, 100);
 }
 
-TEST_F(Skills, EachColliderOfACharacterIsHitAndEachHitRollsAFreshSpread) {
-    BulletStatusC& carrier = MakeCarrier(world, &hero.gameObject(), "Player", 0);
+TEST_F(Skills, EachHitRollsAFreshSpreadAndEachColliderOfACharacterIsHit) {
+    BulletStatusC& carrier = MakeCarrier(world, &hero.gameObject(), "Player", 0, {0, 0, 3});
     carrier.totalDamage = 40;
     auto& area = carrier.gameObject().AddComponent<game::AreaDamageSkillC>();
+    area.radius = 0.6f;  // the goblin only
     world.Step(kFrame);
     goblin.health = 100000;
     std::vector<int> amounts;
@@ -77,46 +80,53 @@ TEST_F(Skills, EachColliderOfACharacterIsHitAndEachHitRollsAFreshSpread) {
         Random mirror = world.random();
         const int v = mirror.Range(85, 115);
         const int before = goblin.health;
-        GameObject* twice[] = {&goblin.gameObject(), &goblin.gameObject()};
-        area.PulseOn(std::span<GameObject* const>(twice, 1));
+        area.ApplyDamage();
         amounts.push_back(before - goblin.health);
         EXPECT_EQ(before - goblin.health, v * 40 / 100);
     }
     EXPECT_EQ(*std::min_element(amounts.begin(), amounts.end()), 34);
     EXPECT_EQ(*std::max_element(amounts.begin(), amounts.end()), 45);
+    goblin.gameObject().AddComponent<SphereCollider>().center = {0, 1, 0};
     const int before = goblin.health;
-    GameObject* twice[] = {&goblin.gameObject(), &goblin.gameObject()};
-    area.PulseOn(twice);
+    area.ApplyDamage();
     EXPECT_GE(before - goblin.health, 68);
 }
 
 TEST_F(Skills, AnAreaPulsesOnItsTimerAndGoesAfterItsDuration) {
-    auto& area = CastArea(hero, "Player", 10);
-    int pulses = 0;
+    CastArea(hero, "Player", 1);
     const double start = world.time().time;
-    world.Step(kFrame);
-    while (world.time().time - start < 3.2) {
-        const float before = area.wait;
+    int pulses = 0;
+    int last = goblin.health;
+    while (world.Find("Carrier") != nullptr && world.time().time - start < 5) {
         world.Step(kFrame);
-        if (world.Find("Carrier") == nullptr) break;
-        if (area.wait < before) ++pulses;
+        if (goblin.health != last) ++pulses;
+        last = goblin.health;
     }
-    EXPECT_EQ(pulses, 3);  // at 1, 2 and 3 s, after the one at the start
-    EXPECT_EQ(world.Find("Carrier"), nullptr);
+    EXPECT_EQ(pulses, 4);  // at 0, 1, 2 and 3 s
     EXPECT_NEAR(world.time().time - start, 3.1, 0.05);
 }
 
+/// Notes the flinches a character receives.
+class FlinchProbeC : public Component {
+public:
+    void Flinch(vec3 direction) { directions.push_back(direction); }
+    std::vector<vec3> directions;
+    static void Describe(TypeBuilder<FlinchProbeC>& t) { t.Method("Flinch", &FlinchProbeC::Flinch); }
+};
+
 TEST_F(Skills, AnAreaShowsPopupsFlinchesAndPassesLandedHitsToItsAilment) {
+    auto& flinches = goblin.gameObject().AddComponent<FlinchProbeC>();
     auto& area = CastArea(hero, "Player", 10);
     area.gameObject().GetComponent<BulletStatusC>()->flinch = true;
     auto& ailment = area.gameObject().AddComponent<game::AbnormalStatAttackC>();
     ailment.inflictStatus = game::AbnormalStatAttackC::AbStat::Stun;
-    world.Step(kFrame);
     wolf.dodge = true;
-    area.PulseOn(Everyone());
+    world.Step(kFrame);
     EXPECT_TRUE(goblin.stun);
     EXPECT_FALSE(wolf.stun);  // evaded: no ailment
     EXPECT_EQ(world.ObjectsNamed("CombatTestPopup").size(), 2u);
+    ASSERT_EQ(flinches.directions.size(), 1u);
+    EXPECT_NEAR(glm::distance(flinches.directions[0], vec3(0, 0, 1)), 0.0f, 1e-6f);
 }
 
 TEST_F(Skills, AilmentAttacksRollTheirChanceOnContactWhateverTheHit) {
