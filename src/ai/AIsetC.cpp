@@ -22,7 +22,8 @@ constexpr float kKnockSpeed = 6.0f;  // units per second of the flinch slide
 constexpr float kKnockSeconds = 0.2f;
 constexpr float kHurtFade = 0.2f;
 constexpr float kAimLevelGap = 0.3f;  // height gaps up to this aim straight at the target
-constexpr int kHurtLayer = 10;        // the flinch clip plays over everything else
+constexpr int kBaseLayer = 0;
+constexpr int kHurtLayer = 10;  // the flinch clip plays over everything else
 }  // namespace
 
 void AIsetC::Describe(engine::TypeBuilder<AIsetC>& t) {
@@ -91,8 +92,8 @@ void AIsetC::Start() {
     }
     followState = AIState::Idle;
     if (!useMecanim) {
-        PlayClipNow(mainModel.get(), idleAnimation);
-        PutClipOnLayer(mainModel.get(), hurtAnimation, kHurtLayer);
+        PlayOnLayer(mainModel.get(), idleAnimation, kBaseLayer);
+        SetClipLayer(mainModel.get(), hurtAnimation, kHurtLayer);
     } else if (!animator) {
         animator = AnimatorOf(mainModel.get());
     }
@@ -210,7 +211,7 @@ engine::Routine AIsetC::Attack() {
     if (useMecanim)
         PlayNamed(true, animator.get(), mainModel.get(), attackAnimation.name());
     else
-        PlayClipNow(mainModel.get(), attackAnimation);
+        PlayOnLayer(mainModel.get(), attackAnimation, kBaseLayer);
     if (aimAtTarget && followTarget) Aim();
     co_await engine::WaitSeconds(attackCast);
     if (cancelAttack) {
@@ -253,7 +254,7 @@ void AIsetC::Flinch(engine::vec3 /*dir*/) {
     knock = -transform().forward();
     StartRoutine(KnockBack(), "KnockBack");
     if (!useMecanim) {
-        PlayClipNow(mainModel.get(), hurtAnimation);
+        PlayOnLayer(mainModel.get(), hurtAnimation, kHurtLayer);
         CrossFadeClip(mainModel.get(), movingAnimation, kHurtFade);
     }
     followState = AIState::Moving;

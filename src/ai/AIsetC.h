@@ -52,10 +52,10 @@ public:
     float speed = 4.0f;
     bool useMecanim = false;
     engine::Ref<engine::Animator> animator;
-    AnimClip movingAnimation;
-    AnimClip idleAnimation;
-    AnimClip attackAnimation;
-    AnimClip hurtAnimation;
+    Clip movingAnimation;
+    Clip idleAnimation;
+    Clip attackAnimation;
+    Clip hurtAnimation;
     bool flinch = false;
     bool stability = false;
     bool freeze = false;

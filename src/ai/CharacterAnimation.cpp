@@ -3,24 +3,12 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
-#include "movement/ClipPlayback.h"
 
 namespace game {
 
-namespace {
-/// The model's clip player with a state for `clip` (added from the asset when missing).
-engine::Animation* AnimationWith(engine::GameObject* model, const AnimClip& clip) {
+void CrossFadeClip(engine::GameObject* model, const Clip& clip, float seconds) {
     engine::Animation* animation = model && clip ? model->GetComponent<engine::Animation>() : nullptr;
-    return animation && ClipState(*animation, clip) ? animation : nullptr;
-}
-}  // namespace
-
-void CrossFadeClip(engine::GameObject* model, const AnimClip& clip, float seconds) {
-    if (engine::Animation* animation = AnimationWith(model, clip)) animation->CrossFade(clip.name(), seconds);
-}
-
-void PlayClipNow(engine::GameObject* model, const AnimClip& clip) {
-    if (engine::Animation* animation = AnimationWith(model, clip)) animation->Play(clip.name());
+    if (animation && ClipState(*animation, clip)) animation->CrossFade(clip.name(), seconds);
 }
 
 void PlayNamed(bool useMecanim, engine::Animator* animator, engine::GameObject* model, std::string_view name) {
@@ -30,12 +18,6 @@ void PlayNamed(bool useMecanim, engine::Animator* animator, engine::GameObject* 
     } else if (engine::Animation* animation = model ? model->GetComponent<engine::Animation>() : nullptr) {
         animation->Play(std::string(name));
     }
-}
-
-// The movement code's helper, under another name: its header names the clip type `Clip`, as the
-// status code's clip stand-in does, so the two cannot meet in one file yet.
-void PutClipOnLayer(engine::GameObject* model, const AnimClip& clip, int layer) {
-    SetClipLayer(model, clip, layer);
 }
 
 void SetAnimatorBool(engine::Animator* animator, const char* parameter, bool value) {

@@ -1,14 +1,12 @@
 #pragma once
-// The few animation moves that monsters and patrolling characters make, in both animation modes:
-// clip-based animation of a model object (engine::Animation) or a state-machine animator
-// (engine::Animator) driven by named parameters and states named after clips.
+// The animation moves that monsters and patrolling characters make beyond the shared clip
+// helpers (movement/ClipPlayback.h), in both animation modes: clip-based animation of a model
+// object (engine::Animation) or a state-machine animator (engine::Animator) driven by named
+// parameters and states named after clips.
 
-#include <string>
 #include <string_view>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/core/Assets.h"
-#include "engine/scene/Handles.h"
+#include "movement/ClipPlayback.h"
 
 namespace engine {
 class Animator;
@@ -17,20 +15,13 @@ class GameObject;
 
 namespace game {
 
-/// An animation clip field; unset means "no clip".
-using AnimClip = engine::Asset<engine::AnimationClip>;
-
 /// Seconds of the cross-fades between walking and standing.
 inline constexpr float kLocomotionFade = 0.2f;
 
 /// Cross-fades the clip-based animation of `model` to `clip`; nothing without either.
-void CrossFadeClip(engine::GameObject* model, const AnimClip& clip, float seconds = kLocomotionFade);
-/// Plays `clip` at once on the clip-based animation of `model`, interrupting its layer.
-void PlayClipNow(engine::GameObject* model, const AnimClip& clip);
+void CrossFadeClip(engine::GameObject* model, const Clip& clip, float seconds = kLocomotionFade);
 /// Plays the clip or animator state called `name` at once (an empty name plays nothing).
 void PlayNamed(bool useMecanim, engine::Animator* animator, engine::GameObject* model, std::string_view name);
-/// Puts `clip` on animation `layer` of `model`, so it plays over lower layers.
-void PutClipOnLayer(engine::GameObject* model, const AnimClip& clip, int layer);
 void SetAnimatorBool(engine::Animator* animator, const char* parameter, bool value);
 /// The animator on `model`, or null.
 engine::Animator* AnimatorOf(engine::GameObject* model);
@@ -41,8 +32,8 @@ struct Locomotion {
     bool useMecanim = false;
     engine::Animator* animator = nullptr;
     engine::GameObject* model = nullptr;
-    const AnimClip* movingAnimation = nullptr;
-    const AnimClip* idleAnimation = nullptr;
+    const Clip* movingAnimation = nullptr;
+    const Clip* idleAnimation = nullptr;
 
     void PlayRun() const;
     void PlayIdle() const;

@@ -109,7 +109,7 @@ engine::Routine FlyingEnemyC::Landing() {
         if (useMecanim)
             PlayNamed(true, animator.get(), mainModel.get(), landingAnimation.name());
         else
-            PlayClipNow(mainModel.get(), landingAnimation);
+            PlayOnLayer(mainModel.get(), landingAnimation, 0);
     }
     co_await engine::WaitSeconds(landingDelay);
     HoldAi(false);

@@ -27,9 +27,9 @@ public:
     float flyUpHeight = 7.0f;
     float landingDelay = 0.4f;
     float currentHeight = 0;
-    AnimClip flyDownAnimation;
-    AnimClip flyUpAnimation;
-    AnimClip landingAnimation;
+    Clip flyDownAnimation;
+    Clip flyUpAnimation;
+    Clip landingAnimation;
     engine::ObjectRef mainModel;
     bool useMecanim = false;
     engine::Ref<engine::Animator> animator;

@@ -24,7 +24,7 @@ public:
         /// The damage carrier the skill spawns.
         engine::Prefab skillPrefab;
         /// Its name is the clip (or animator state) played while casting.
-        AnimClip skillAnimation;
+        Clip skillAnimation;
         engine::Prefab castEffect;
         float castTime = 0.5f;
         float delayTime = 1.5f;

@@ -24,8 +24,8 @@ public:
     float speed = 4.0f;
     /// 0 resting, 1 walking on a random heading, 2 walking to `headToPoint`.
     int state = 0;
-    AnimClip movingAnimation;
-    AnimClip idleAnimation;
+    Clip movingAnimation;
+    Clip idleAnimation;
     engine::ObjectRef mainModel;
     float idleDuration = 2.0f;
     float moveDuration = 3.0f;

@@ -23,13 +23,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Light>();
     registry.Register<MeshRenderer>();
     registry.Register<RenderSettings>();
-    RegisterPhysicsComponents(registry);
     registry.Register<ui::Canvas>();
     registry.Register<ui::Panel>();
     registry.Register<ui::Image>();
     registry.Register<ui::Text>();
     registry.Register<ui::Button>();
     registry.Register<ui::InputField>();
+    RegisterPhysicsComponents(registry);
 }
 
 }  // namespace engine
