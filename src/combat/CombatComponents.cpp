@@ -2,6 +2,7 @@
 
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/AreaDamageSkillC.h"
+#include "combat/AttackTriggerC.h"
 #include "combat/BulletChildGetDamageC.h"
 #include "combat/BulletMultipleSpawnC.h"
 #include "combat/BulletSetParentC.h"
@@ -10,6 +11,10 @@
 #include "combat/DamageAreaC.h"
 #include "combat/HealingSkillC.h"
 #include "combat/MoveForwardC.h"
+#include "combat/SkillButtonCanvasC.h"
+#include "combat/SkillDataC.h"
+#include "combat/SkillTreeCanvasC.h"
+#include "combat/SkillWindowC.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
@@ -25,6 +30,11 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Register<AreaDamageSkillC>();
     registry.Register<AbnormalStatAttackC>();
     registry.Register<HealingSkillC>();
+    registry.Register<AttackTriggerC>();
+    registry.Register<SkillDataC>();
+    registry.Register<SkillWindowC>();
+    registry.Register<SkillTreeCanvasC>();
+    registry.Register<SkillButtonCanvasC>();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the damage carriers, their companions and the area, ailment and healing skills.
+// Registration of the damage carriers, their companions, the area, ailment and healing skills,
+// the attack controller and the skill database, window and tree.
 
 namespace engine {
 class ComponentRegistry;
