@@ -5,6 +5,8 @@
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/AreaDamageSkillC.h"
 #include "combat/HealingSkillC.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "status/DamagePopupC.h"
 #include "support/CombatKit.h"
 
@@ -45,6 +47,26 @@ TEST_F(ContentTemplates, EveryCarrierTemplateLoadsAndHitsThroughItsPopup) {
         goblin.health = 100;
     }
     EXPECT_EQ(world.ObjectsNamed("DamagePopup").size(), 4u);
+}
+
+TEST_F(ContentTemplates, AnArrowFliesIntoAMonsterAndAPoisonCloudReachesIt) {
+    world.AddSubsystem<Physics>(world);
+    goblin.gameObject().AddComponent<CharacterController>();
+    GameObject* arrow = Spawn("Arrow", {0, 1, -3});
+    ASSERT_NE(arrow, nullptr);
+    arrow->GetComponent<BulletStatusC>()->Setting(20, 20, "Player", &hero.gameObject());
+    const ObjectRef flying = arrow;
+    world.RunFor(0.5);
+    EXPECT_FALSE(flying);
+    EXPECT_LT(goblin.health, 100);
+    const int afterArrow = goblin.health;
+    GameObject* cloud = Spawn("PoisonCloud", {0, 0, 1});
+    ASSERT_NE(cloud, nullptr);
+    cloud->GetComponent<BulletStatusC>()->Setting(20, 20, "Player", &hero.gameObject());
+    world.RunFor(3.3);
+    EXPECT_LT(goblin.health, afterArrow);
+    EXPECT_EQ(world.ObjectsNamed("PoisonCloud").size(), 0u);
+    EXPECT_EQ(hero.health, 100);
 }
 
 TEST_F(ContentTemplates, ThePoisonCloudIsAMagicAreaWithAnAilment) {
