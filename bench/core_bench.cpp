@@ -25,13 +25,12 @@ public:
 
 /// A template like a monster's: a root with two components and a model child it refers to.
 Prefab MakeTemplate(World& world) {
-    GameObject& root = world.CreateObject("Monster");
+    GameObject& root = world.CreateTemplateObject("Monster");
     root.SetTag("Enemy");
-    GameObject& model = world.CreateObject("Model");
+    GameObject& model = world.CreateTemplateObject("Model");
     model.transform().SetParent(&root.transform());
     root.AddComponent<MoverC>();
     root.AddComponent<TouchedC>().model = &model;
-    root.SetActive(false);  // the original stays out of the way, as a template does
     return Prefab(&root, "Monster");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Canvas.h"
+#include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -17,6 +18,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Animation>();
     registry.Register<Animator>();
     registry.Register<AudioSource>();
+    registry.Register<Joystick>();
     registry.Register<Camera>();
     registry.Register<Light>();
     registry.Register<MeshRenderer>();

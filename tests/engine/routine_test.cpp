@@ -105,6 +105,17 @@ TEST(Routines, StoppedByNameOnlyThatOne) {
     EXPECT_TRUE(world.log().Contains("no routine NoSuchRoutine on TimerC"));
 }
 
+TEST(Routines, KeepTheirNamesAfterOthersEnd) {
+    TestWorld world;
+    auto& timer = world.CreateObject("T").AddComponent<TimerC>();
+    timer.StartRoutine(timer.Ticks(), "Ticks");
+    world.Run(3);  // every pass compacts the routine list
+    timer.StopRoutine("Ticks");
+    const int ticks = timer.ticks;
+    world.Run(3);
+    EXPECT_EQ(timer.ticks, ticks);
+}
+
 TEST(Routines, EndWithTheirObject) {
     TestWorld world;
     GameObject& o = world.CreateObject("T");

@@ -245,3 +245,22 @@ TEST(TransformHierarchy, EulerAnglesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameOrder, TemplatesBuiltInCodeNeverRunAndSpawnActiveCopies) {
+    GameObject& proto = world.CreateTemplateObject("Shot");
+    proto.AddComponent<RecorderC>();
+    GameObject& child = world.CreateTemplateObject("Trail");
+    child.transform().SetParent(&proto.transform());
+    world.Step(0.01f);
+    EXPECT_TRUE(lines.empty()) << "a template never wakes";
+    EXPECT_EQ(world.Find("Shot"), nullptr);
+    GameObject* copy = world.Instantiate(Prefab(&proto, "Shot"), {0, 0, 0}, quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(world.Find("Shot/Trail"), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Shot.Awake", "Shot.OnEnable"}));
+}
+
+}  // namespace

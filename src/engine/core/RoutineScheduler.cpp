@@ -111,7 +111,10 @@ void RoutineScheduler::Compact() {
             e.handle.destroy();
             --e.owner->routineCount_;
         } else {
-            entries_[kept++] = std::move(e);
+            // Never move an entry onto itself: a self-moved name is left empty, and the routine
+            // could no longer be stopped by its name.
+            if (&entries_[kept] != &e) entries_[kept] = std::move(e);
+            ++kept;
         }
     }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());

@@ -102,7 +102,15 @@ FieldAccess Access(World& world, std::string_view path, const Json* write) {
     GameObject* o = FindByNameOrTag(world, parts[0]);
     if (!o) return {"no object named or tagged \"" + std::string(parts[0]) + "\""};
     if (parts[1] == "Transform") {
-        if (parts.size() != 3) return {"Transform properties have no nested fields"};
+        if (parts.size() == 4 && !write) {
+            // One coordinate of a vector property, for checks that allow a tolerance.
+            const std::string_view axes = "xyz";
+            const std::size_t axis = parts[3].size() == 1 ? axes.find(parts[3][0]) : std::string_view::npos;
+            if (axis == std::string_view::npos) return {"a Transform coordinate is x, y or z: \"" + std::string(path) + "\""};
+            FieldAccess whole = TransformProperty(o->transform(), parts[2], nullptr, world);
+            return whole.ok() ? FieldAccess{{}, whole.value[axis]} : whole;
+        }
+        if (parts.size() != 3) return {"Transform properties have no nested fields other than x, y and z"};
         return TransformProperty(o->transform(), parts[2], write, world);
     }
     if (parts[1] == "GameObject") {

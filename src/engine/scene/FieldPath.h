@@ -1,7 +1,8 @@
 #pragma once
 // Reading and writing declared fields by path: "<object name or tag>.<Component>.<field>[.<nested>]",
 // with list elements by index ("Player.StatusC.elementEffective.1.effective"). "Transform" gives
-// position, rotation, eulerAngles, localPosition, localRotation, localEulerAngles and localScale;
+// position, rotation, eulerAngles, localPosition, localRotation, localEulerAngles and localScale,
+// and reads one coordinate of them ("Player.Transform.position.x");
 // "GameObject" gives name, tag, layer and active.
 
 #include <string>

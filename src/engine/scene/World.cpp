@@ -181,6 +181,12 @@ GameObject& World::CreateObject(std::string name) {
     return o;
 }
 
+GameObject& World::CreateTemplateObject(std::string name) {
+    GameObject& o = NewObject(std::move(name));
+    o.isTemplate_ = true;
+    return o;
+}
+
 void World::MakeLive(GameObject& root) {
     // Every object of the tree joins the indexes first, so Awake can find its siblings.
     for (GameObject* o : CollectTree(root)) {

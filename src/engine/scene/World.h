@@ -107,6 +107,9 @@ public:
 
     /// A new, active, empty object in the current scene.
     GameObject& CreateObject(std::string name = "GameObject");
+    /// A new empty template object, built in code: it never runs and is only copied (spawn it
+    /// with Instantiate(Prefab(&object, name))). Parent template children to it with SetParent.
+    GameObject& CreateTemplateObject(std::string name);
     /// A copy of a template (or of a scene object) at a world position and rotation, awake and
     /// enabled on return; its Start runs before its first Update. Null (and a log line) when the
     /// template is not set.

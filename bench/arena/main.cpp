@@ -1,0 +1,49 @@
+// arpg-bench: the project's benchmark program.
+//   arpg-bench arena --monsters N [--frames F] [--game]
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/arena/Arena.h"
+
+namespace {
+
+bool ParseInt(const char* text, int& out) {
+    const char* end = text + std::strlen(text);
+    auto [ptr, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+int Usage() {
+    std::fputs("usage: arpg-bench arena --monsters N [--frames F] [--game]\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "arena") return Usage();
+    arena::ArenaConfig config;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--game") config.game = true;
+        else if (arg == "--monsters" && i + 1 < argc && ParseInt(argv[i + 1], config.monsters)) ++i;
+        else if (arg == "--frames" && i + 1 < argc && ParseInt(argv[i + 1], config.frames) && config.frames > 0) ++i;
+        else return Usage();
+    }
+    const arena::ArenaResult r = arena::RunArena(config);
+    std::vector<double> sorted = r.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    const double p95 = sorted[std::min(n - 1, static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(n))) - 1)];
+    double total = 0;
+    for (double ms : r.frameMs) total += ms;
+    std::printf("arena arpg N=%d frames=%d median_ms=%.3f p95_ms=%.3f total_s=%.3f spawned=%d hits=%d\n", config.monsters,
+                config.frames, median, p95, total / 1000.0, r.spawned, r.hits);
+    return 0;
+}

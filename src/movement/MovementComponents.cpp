@@ -1,0 +1,28 @@
+#include "movement/MovementComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "movement/ARPGcameraC.h"
+#include "movement/CharacterMotorC.h"
+#include "movement/MinimapCameraC.h"
+#include "movement/PlayerAnimationC.h"
+#include "movement/PlayerInputControllerC.h"
+#include "movement/PlayerMecanimAnimationC.h"
+#include "movement/SetAnimationSpeedC.h"
+#include "movement/SwitchAimModeC.h"
+#include "movement/UpperBodyAnimationMixC.h"
+
+namespace game {
+
+void RegisterMovementComponents(engine::ComponentRegistry& registry) {
+    registry.Register<CharacterMotorC>();
+    registry.Register<PlayerInputControllerC>();
+    registry.Register<PlayerAnimationC>();
+    registry.Register<PlayerMecanimAnimationC>();
+    registry.Register<UpperBodyAnimationMixC>();
+    registry.Register<SetAnimationSpeedC>();
+    registry.Register<ARPGcameraC>();
+    registry.Register<SwitchAimModeC>();
+    registry.Register<MinimapCameraC>();
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "status/StatusComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "status/DamagePopupC.h"
+#include "status/GainEXPC.h"
+#include "status/HpMpRegenC.h"
+#include "status/StatusC.h"
+
+namespace game {
+
+void RegisterStatusComponents(engine::ComponentRegistry& registry) {
+    registry.Register<StatusC>();
+    registry.Register<DamagePopupC>();
+    registry.Register<HpMpRegenC>();
+    registry.Register<GainEXPC>();
+}
+
+}  // namespace game

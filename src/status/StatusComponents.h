@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the character status components (status, popup, regeneration, experience).
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterStatusComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game
