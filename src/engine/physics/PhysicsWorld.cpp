@@ -84,8 +84,6 @@ CollisionShape CollisionShape::Mesh(std::shared_ptr<const CollisionMesh> mesh) {
 
 namespace {
 
-constexpr int kTriggerGroup = 1 << 6;
-constexpr int kSolidGroup = 1 << 7;
 // Largest length of an "unlimited" ray: far beyond any level.
 constexpr float kRayLimit = 1.0e6f;
 // Gap the controller's sweeps stop short of a contact, and the slack accepted on it.
@@ -265,7 +263,11 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
+    // Bullet's collision world answers the exact tests of trigger pairs. Bodies are not added to
+    // its broadphase: only pairs with a trigger matter, and those are found through the query
+    // trees, so no move pays for pair bookkeeping of solids against solids.
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::vector<BodyId> triggers;
     // The queries' own trees of body boxes, whose leaves carry tags (TagOf), so that walking
     // them rarely touches Bullet's per-object memory or the body records: bodies that stay put
     // in a flat settled tree, the others in a tree that follows every move.
@@ -372,7 +374,6 @@ struct PhysicsWorld::Impl {
     // (Re)creates the Bullet side of a body: needed when its shape, trigger flag or scale change.
     void Build(BodyId id) {
         Body& body = bodies[id];
-        if (body.cold->object) world.removeCollisionObject(body.cold->object.get());
         const Placed& p = body.placed;
         if (body.controller) {
             body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
@@ -411,10 +412,9 @@ struct PhysicsWorld::Impl {
         body.cold->object->setUserIndex(static_cast<int>(id));
         body.cold->object->setWorldTransform(ObjectTransform(body));
         body.cold->builtScale = body.cold->pose.scale;
-        if (body.trigger)
-            world.addCollisionObject(body.cold->object.get(), kTriggerGroup, kTriggerGroup | kSolidGroup);
-        else
-            world.addCollisionObject(body.cold->object.get(), kSolidGroup, kTriggerGroup);
+        const auto listed = std::find(triggers.begin(), triggers.end(), id);
+        if (body.trigger && listed == triggers.end()) triggers.push_back(id);
+        if (!body.trigger && listed != triggers.end()) triggers.erase(listed);
         LeaveTrees(body);
         body.leaf = tree.insert(VolumeOf(body), TagOf(id, body));
         body.stillSince = stepCount;
@@ -436,7 +436,6 @@ struct PhysicsWorld::Impl {
             return;
         }
         body.cold->object->setWorldTransform(ObjectTransform(body));
-        world.updateSingleAabb(body.cold->object.get());
         btDbvtVolume volume = VolumeOf(body);
         if (body.leaf) {
             tree.update(body.leaf, volume, kTreeMargin);
@@ -821,10 +820,7 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
-PhysicsWorld::~PhysicsWorld() {
-    for (Body& body : impl_->bodies)
-        if (body.alive) impl_->world.removeCollisionObject(body.cold->object.get());
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 namespace {
 bool Finite(glm::vec3 v) {
@@ -885,7 +881,7 @@ void PhysicsWorld::Remove(BodyId id) {
         auto& list = impl_->bodies[other].cold->ignoring;
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
-    impl_->world.removeCollisionObject(body.cold->object.get());
+    if (body.trigger) std::erase(impl_->triggers, id);
     impl_->LeaveTrees(body);
     body = Body{};
     impl_->freeIds.push_back(id);
@@ -1066,22 +1062,28 @@ void PhysicsWorld::UpdateTriggers() {
     Impl& impl = *impl_;
     if (++impl.stepCount - impl.lastSettleStep >= kSettleSteps) impl.Settle();
     impl.tree.optimizeIncremental(1 + impl.tree.m_leaves / 100);
-    impl.broadphase.calculateOverlappingPairs(&impl.dispatcher);
-    impl.dispatcher.dispatchAllCollisionPairs(impl.broadphase.getOverlappingPairCache(), impl.world.getDispatchInfo(),
-                                              &impl.dispatcher);
     auto& current = impl.currentPairs;
     current.clear();
-    for (int i = 0; i < impl.dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold* manifold = impl.dispatcher.getManifoldByIndexInternal(i);
-        bool overlapping = false;
-        for (int c = 0; c < manifold->getNumContacts() && !overlapping; ++c)
-            overlapping = manifold->getContactPoint(c).getDistance() <= 0.0f;
-        if (!overlapping) continue;
-        BodyId a = static_cast<BodyId>(manifold->getBody0()->getUserIndex());
-        BodyId b = static_cast<BodyId>(manifold->getBody1()->getUserIndex());
-        if (impl.Ignoring(impl.bodies[a], b)) continue;
-        if (a > b) std::swap(a, b);
-        current.emplace_back(a, b);
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        bool touching = false;
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            touching = touching || point.getDistance() <= 0.0f;
+            return 0;
+        }
+    };
+    for (const BodyId id : impl.triggers) {
+        Body& trigger = impl.bodies[id];
+        const btDbvtVolume box = Impl::VolumeOf(trigger);
+        impl.ForEachInBox(ToGlm(box.Mins()), ToGlm(box.Maxs()), [&](LeafTag tag, glm::vec3, glm::vec3) {
+            const BodyId otherId = TaggedId(tag);
+            Body& other = impl.bodies[otherId];
+            // A pair of triggers is tested once, from its lower id.
+            if (otherId == id || (other.trigger && otherId < id) || impl.Ignoring(trigger, otherId)) return;
+            Touch touch;
+            impl.world.contactPairTest(trigger.cold->object.get(), other.cold->object.get(), touch);
+            if (touch.touching) current.emplace_back(std::min(id, otherId), std::max(id, otherId));
+        });
     }
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
