@@ -1,10 +1,12 @@
 #include "game/GameRegistry.h"
 
+#include "ai/AiComponents.h"
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
+#include "world/WorldComponents.h"
 
 namespace game {
 
@@ -13,6 +15,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterMovementComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
+    RegisterAiComponents(registry);
+    RegisterWorldComponents(registry);
 }
 
 }  // namespace game

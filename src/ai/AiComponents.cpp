@@ -1,0 +1,20 @@
+#include "ai/AiComponents.h"
+
+#include "ai/AIsetC.h"
+#include "ai/FlyingEnemyC.h"
+#include "ai/MonsterSkillC.h"
+#include "ai/PatrolComponents.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace game {
+
+void RegisterAiComponents(engine::ComponentRegistry& registry) {
+    registry.Register<AIsetC>();
+    registry.Register<MonsterSkillC>();
+    registry.Register<FlyingEnemyC>();
+    registry.Register<PatrollingAiC>();
+    registry.Register<PatrollingAiWaypointC>();
+    registry.Register<NPCPatrollingC>();
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "world/GlobalConditionC.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+std::array<int, GlobalConditionC::kEventVarCount> GlobalConditionC::eventVar{};
+bool GlobalConditionC::freezeAll = false;
+bool GlobalConditionC::freezePlayer = false;
+bool GlobalConditionC::interacting = false;
+int GlobalConditionC::playerId = 0;
+
+void GlobalConditionC::ResetGlobalState() {
+    eventVar.fill(0);
+    freezeAll = false;
+    freezePlayer = false;
+    interacting = false;
+    playerId = 0;
+}
+
+void GlobalConditionC::Describe(engine::TypeBuilder<GlobalConditionC>& t) {
+    t.Field("eventId", &GlobalConditionC::eventId)
+        .Field("conditionValue", &GlobalConditionC::conditionValue)
+        .Field("targetObject", &GlobalConditionC::targetObject)
+        .Field("eventAction", &GlobalConditionC::eventAction)
+        .Field("sendMsgTo", &GlobalConditionC::sendMsgTo)
+        .Field("keepUpdate", &GlobalConditionC::keepUpdate)
+        .Field("checkFromStart", &GlobalConditionC::checkFromStart)
+        .Field("destroyWhenPass", &GlobalConditionC::destroyWhenPass)
+        .Method("CheckCondition", &GlobalConditionC::CheckCondition);
+}
+
+void GlobalConditionC::Start() {
+    if (checkFromStart) CheckCondition();
+}
+
+void GlobalConditionC::Update() {
+    if (keepUpdate) CheckCondition();
+}
+
+bool GlobalConditionC::ConditionHolds() {
+    if (eventId < 0 || eventId >= kEventVarCount) {
+        if (!reportedBadId_)
+            world().log().Warning(gameObject().name() + ": event id " + std::to_string(eventId) +
+                                  " is outside the event variables (0 to 19)");
+        reportedBadId_ = true;
+        return false;
+    }
+    return eventVar[eventId] >= conditionValue;
+}
+
+void GlobalConditionC::CheckCondition() {
+    // A watcher that removed itself acts no more, even in the frame of its removal.
+    if (gameObject().destroyPending() || !ConditionHolds()) return;
+    engine::GameObject* target = targetObject.source();
+    switch (eventAction) {
+        case EvAction::Spawn: {
+            engine::Transform& self = transform();
+            engine::GameObject* copy = world().Instantiate(targetObject, self.position(), self.rotation());
+            if (copy && !sendMsgTo.empty()) copy->SendMessage(sendMsgTo);
+            break;
+        }
+        case EvAction::Enable:
+            if (target) {
+                target->SetActive(true);
+                if (!sendMsgTo.empty()) target->SendMessage(sendMsgTo);
+            }
+            break;
+        case EvAction::Delete:
+            if (target) world().Destroy(target);
+            break;
+        case EvAction::None:
+            if (target && !sendMsgTo.empty()) target->SendMessage(sendMsgTo);
+            break;
+    }
+    if (destroyWhenPass) world().Destroy(&gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the world-event components: event variables, gates and keys, dialogue.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+void RegisterWorldComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

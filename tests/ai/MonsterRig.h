@@ -1,0 +1,60 @@
+#pragma once
+// A monster and its targets for the AI tests, in a world with physics and input.
+
+#include <string>
+#include <vector>
+
+#include "ai/AIsetC.h"
+#include "engine/scene/GameObject.h"
+#include "status/StatusC.h"
+#include "support/GameplayWorld.h"
+
+namespace ai_test {
+
+/// Stands in for a damage carrier: notes every Setting call and when it came.
+class BoltProbeC : public engine::Component {
+public:
+    struct Call {
+        int str, mag;
+        std::string tag;
+        engine::GameObject* owner;
+        double time;
+    };
+    void Setting(int str, int mag, std::string tag, engine::GameObject* owner) {
+        calls().push_back({str, mag, std::move(tag), owner, world().time().time});
+    }
+    static std::vector<Call>& calls() {
+        static std::vector<Call> all;
+        return all;
+    }
+    static void Describe(engine::TypeBuilder<BoltProbeC>& t) { t.Method("Setting", &BoltProbeC::Setting); }
+};
+
+class MonsterWorld : public testing_support::GameplayWorld {
+public:
+    explicit MonsterWorld(engine::WorldOptions options = testing_support::TestOptions())
+        : GameplayWorld(std::move(options)) {
+        registry().Register<BoltProbeC>();
+        BoltProbeC::calls().clear();
+        bolt = GetTemplate((testing_support::TestData() / "templates" / "AiBolt.json").string());
+    }
+
+    /// A monster at `position` facing +z: controller, status and AI with the bolt as its attack.
+    game::AIsetC& MakeMonster(engine::vec3 position, std::string name = "Goblin") {
+        engine::GameObject& m = CreateObject(std::move(name));
+        m.transform().SetPosition(position);
+        m.AddComponent<engine::CharacterController>();
+        auto& status = m.AddComponent<game::StatusC>();
+        status.atk = 12;
+        status.matk = 7;
+        auto& ai = m.AddComponent<game::AIsetC>();
+        ai.bulletPrefab = bolt;
+        return ai;
+    }
+    static game::StatusC& StatusOf(game::AIsetC& ai) { return *ai.gameObject().GetComponent<game::StatusC>(); }
+    std::size_t Bolts() const { return BoltProbeC::calls().size(); }
+
+    engine::Prefab bolt;
+};
+
+}  // namespace ai_test

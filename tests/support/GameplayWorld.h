@@ -1,0 +1,59 @@
+#pragma once
+// A test world for characters and world events: physics, input and GUI subsystems, the game's input
+// bindings, and the program-wide event state reset before and after each test.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/TestWorld.h"
+#include "world/GlobalConditionC.h"
+
+namespace testing_support {
+
+inline engine::InputBindings GameBindings() {
+    const engine::InputBindingsResult r = engine::LoadInputBindings(std::string(ARPG_CONTENT_DIR) + "/input.json");
+    EXPECT_TRUE(r.ok()) << r.error;
+    return r.bindings;
+}
+
+class GameplayWorld : public TestWorld {
+public:
+    explicit GameplayWorld(engine::WorldOptions options = TestOptions()) : TestWorld(std::move(options)) {
+        game::GlobalConditionC::ResetGlobalState();
+        physics = &AddSubsystem<engine::Physics>(*this);
+        input = &AddSubsystem<engine::Input>(*this, GameBindings());
+        gui = &AddSubsystem<engine::Gui>(*this);
+    }
+    ~GameplayWorld() { game::GlobalConditionC::ResetGlobalState(); }
+
+    /// An object tagged "Player" with a character controller, standing at `position`.
+    engine::GameObject& MakePlayer(engine::vec3 position, std::string tag = "Player") {
+        engine::GameObject& p = CreateObject(tag == "Player" ? "Hero" : tag);
+        p.SetTag(tag);
+        p.transform().SetPosition(position);
+        p.AddComponent<engine::CharacterController>();
+        return p;
+    }
+    /// A trigger box of `size` at `position` (a volume for the component added next).
+    engine::GameObject& MakeVolume(std::string name, engine::vec3 position, engine::vec3 size) {
+        engine::GameObject& v = CreateObject(std::move(name));
+        v.transform().SetPosition(position);
+        auto& box = v.AddComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = size;
+        return v;
+    }
+
+    engine::Physics* physics = nullptr;
+    engine::Input* input = nullptr;
+    engine::Gui* gui = nullptr;
+};
+
+}  // namespace testing_support

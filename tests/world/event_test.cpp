@@ -1,0 +1,200 @@
+// Event variables and condition watchers; gates that open with two keys.
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "support/GameplayWorld.h"
+#include "support/GuiSupport.h"
+#include "world/GateC.h"
+#include "world/GlobalConditionC.h"
+#include "world/PickupKeyC.h"
+
+using namespace engine;
+using game::EvAction;
+using game::GlobalConditionC;
+using testing_support::GameplayWorld;
+
+namespace {
+
+/// Counts the "Ping" messages its object receives.
+class PingC : public Component {
+public:
+    void Ping() { ++pings; }
+    int pings = 0;
+    static void Describe(TypeBuilder<PingC>& t) { t.Field("pings", &PingC::pings).Method("Ping", &PingC::Ping); }
+};
+
+class Watcher : public ::testing::Test {
+protected:
+    /// A target object with a PingC, and a watcher on event 3 >= 2 acting on it.
+    GlobalConditionC& MakeWatcher(EvAction action, bool activeTarget = true) {
+        target = &world.CreateObject("Target");
+        target->AddComponent<PingC>();
+        target->SetActive(activeTarget);
+        GameObject& w = world.CreateObject("Watcher");
+        w.transform().SetPosition({4, 0, 2});
+        watcherObject = &w;
+        auto& watcher = w.AddComponent<GlobalConditionC>();
+        watcher.eventId = 3;
+        watcher.conditionValue = 2;
+        watcher.eventAction = action;
+        watcher.targetObject = Prefab(target.get(), "Target");
+        watcher.sendMsgTo = "Ping";
+        return watcher;
+    }
+    int Pings(GameObject* o) const { return o->GetComponent<PingC>()->pings; }
+
+    GameplayWorld world;
+    ObjectRef target, watcherObject;
+};
+
+TEST_F(Watcher, BelowTheConditionValueDoesNothing) {
+    GlobalConditionC::eventVar[3] = 1;
+    MakeWatcher(EvAction::Delete);
+    world.Run(3);
+    EXPECT_TRUE(target);
+    EXPECT_TRUE(watcherObject);
+}
+
+TEST_F(Watcher, SpawnsACopyAtItselfMessagesItAndRemovesItselfWhenTrueFromStart) {
+    GlobalConditionC::eventVar[3] = 2;
+    MakeWatcher(EvAction::Spawn);
+    world.Run(2);
+    ASSERT_EQ(world.ObjectsNamed("Target").size(), 2u);
+    GameObject* copy = world.ObjectsNamed("Target")[1];
+    EXPECT_EQ(copy->transform().position(), vec3(4, 0, 2));
+    EXPECT_EQ(Pings(copy), 1);
+    EXPECT_EQ(Pings(target.get()), 0);
+    EXPECT_FALSE(watcherObject);
+}
+
+TEST_F(Watcher, EnablesItsTargetAndMessagesIt) {
+    GlobalConditionC::eventVar[3] = 7;
+    MakeWatcher(EvAction::Enable, /*activeTarget=*/false);
+    world.Run(1);
+    EXPECT_TRUE(target->activeSelf());
+    EXPECT_EQ(Pings(target.get()), 1);
+}
+
+TEST_F(Watcher, DeletesItsTarget) {
+    GlobalConditionC::eventVar[3] = 2;
+    MakeWatcher(EvAction::Delete);
+    world.Run(1);
+    EXPECT_FALSE(target);
+}
+
+TEST_F(Watcher, NoneOnlyMessagesItsTarget) {
+    GlobalConditionC::eventVar[3] = 2;
+    MakeWatcher(EvAction::None);
+    world.Run(1);
+    EXPECT_TRUE(target);
+    EXPECT_EQ(world.ObjectsNamed("Target").size(), 1u);
+    EXPECT_EQ(Pings(target.get()), 1);
+}
+
+TEST_F(Watcher, KeptUpdatingAndNotRemovedActsEveryFrameOnceTheConditionHolds) {
+    GlobalConditionC& watcher = MakeWatcher(EvAction::Spawn);
+    watcher.checkFromStart = false;
+    watcher.keepUpdate = true;
+    watcher.destroyWhenPass = false;
+    world.Run(2);
+    EXPECT_EQ(world.ObjectsNamed("Target").size(), 1u);
+    GlobalConditionC::eventVar[3] = 2;
+    world.Run(3);
+    EXPECT_EQ(world.ObjectsNamed("Target").size(), 4u);
+}
+
+TEST_F(Watcher, ThatRemovesItselfActsOnceEvenWhenAlsoKeptUpdating) {
+    GlobalConditionC::eventVar[3] = 2;
+    GlobalConditionC& watcher = MakeWatcher(EvAction::Spawn);
+    watcher.keepUpdate = true;
+    world.Run(3);
+    EXPECT_EQ(world.ObjectsNamed("Target").size(), 2u);
+}
+
+TEST_F(Watcher, AnEventIdOutsideTheTableIsReportedAndNeverHolds) {
+    GlobalConditionC& watcher = MakeWatcher(EvAction::Delete);
+    watcher.eventId = 20;
+    world.Run(2);
+    EXPECT_TRUE(target);
+    EXPECT_EQ(world.log().Count("outside the event variables"), 1u);
+}
+
+TEST(GlobalState, ResetPutsEverythingBackToItsStartValues) {
+    GlobalConditionC::eventVar[19] = 4;
+    GlobalConditionC::freezeAll = GlobalConditionC::freezePlayer = GlobalConditionC::interacting = true;
+    GlobalConditionC::playerId = 2;
+    GlobalConditionC::ResetGlobalState();
+    EXPECT_EQ(GlobalConditionC::eventVar[19], 0);
+    EXPECT_FALSE(GlobalConditionC::freezeAll || GlobalConditionC::freezePlayer || GlobalConditionC::interacting);
+    EXPECT_EQ(GlobalConditionC::playerId, 0);
+}
+
+class Gate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject& g = world.MakeVolume("Gate", {0, 1, 10}, {4, 4, 1});
+        gate = &g.AddComponent<game::GateC>();
+        gate->mainGate = &g;
+        for (float x : {-10.0f, 10.0f}) {
+            GameObject& k = world.MakeVolume("Key", {x, 1, 0}, {1, 1, 1});
+            k.AddComponent<game::PickupKeyC>().mainGate = &g;
+        }
+        player = &world.MakePlayer({0, 1, -10});
+        world.Run(2);
+    }
+    void Walk(vec3 to) {
+        player->transform().SetPosition(to);
+        world.Run(3);
+    }
+    void EnterGate() {
+        Walk({0, 1, 0});
+        Walk({0, 1, 10});
+    }
+
+    GameplayWorld world;
+    game::GateC* gate = nullptr;
+    GameObject* player = nullptr;
+};
+
+TEST_F(Gate, WithOneKeyShowsTheLockedMessageThatFire1OrEnteringAgainHides) {
+    Walk({-10, 1, 0});
+    EXPECT_EQ(gate->key, 1);
+    EXPECT_EQ(world.ObjectsNamed("Key").size(), 1u) << "a picked key disappears";
+    gate->text = "The gate is locked.";
+    gate->text2 = "Find its two keys.";
+    EnterGate();
+    EXPECT_TRUE(gate->talking);
+    EXPECT_TRUE(testing_support::Shows(world, "The gate is locked."));
+    EXPECT_TRUE(testing_support::Shows(world, "Find its two keys."));
+    world.input->PressButton("Fire1");
+    world.Run(1);
+    EXPECT_FALSE(gate->talking);
+    EXPECT_FALSE(testing_support::Shows(world, "The gate is locked."));
+    EnterGate();
+    EXPECT_TRUE(gate->talking);
+    // Walking in again while the message shows hides it.
+    gate->enter = true;
+    world.Run(1);
+    EXPECT_FALSE(gate->talking);
+    EXPECT_EQ(GlobalConditionC::eventVar[0], 0);
+    EXPECT_FALSE(gate->move);
+}
+
+TEST_F(Gate, WithTwoKeysRaisesEventZeroAndMovesForItsDuration) {
+    Walk({-10, 1, 0});
+    Walk({10, 1, 0});
+    EXPECT_EQ(gate->key, 2);
+    const vec3 start = gate->transform().position();
+    EnterGate();
+    EXPECT_EQ(GlobalConditionC::eventVar[0], 5);
+    EXPECT_FALSE(gate->talking);
+    world.RunFor(4.0);
+    EXPECT_TRUE(gate->complete);
+    EXPECT_FALSE(gate->move);
+    const vec3 moved = gate->transform().position() - start;
+    EXPECT_NEAR(moved.y, 15.0f, 0.2f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+}
+
+}  // namespace
