@@ -52,13 +52,14 @@ TEST_F(ContentTemplates, EveryCarrierTemplateLoadsAndHitsThroughItsPopup) {
 TEST_F(ContentTemplates, AnArrowFliesIntoAMonsterAndAPoisonCloudReachesIt) {
     world.AddSubsystem<Physics>(world);
     goblin.gameObject().AddComponent<CharacterController>();
+    goblin.health = 1000;  // sturdy enough for the arrow and every pulse of the cloud
     GameObject* arrow = Spawn("Arrow", {0, 1, -3});
     ASSERT_NE(arrow, nullptr);
     arrow->GetComponent<BulletStatusC>()->Setting(20, 20, "Player", &hero.gameObject());
     const ObjectRef flying = arrow;
     world.RunFor(0.5);
     EXPECT_FALSE(flying);
-    EXPECT_LT(goblin.health, 100);
+    EXPECT_LT(goblin.health, 1000);
     const int afterArrow = goblin.health;
     GameObject* cloud = Spawn("PoisonCloud", {0, 0, 1});
     ASSERT_NE(cloud, nullptr);
