@@ -20,7 +20,7 @@
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
-#include "status/RideFreeze.h"
+#include "world/GlobalConditionC.h"
 #include "status/StatusC.h"
 
 namespace game {
@@ -168,7 +168,7 @@ void AttackTriggerC::SetUpCamera() {
 void AttackTriggerC::Update() {
     StatusC* status = Status();
     if (freeze || atkDelay || world().time().timeScale == 0 || (status && status->freeze) || FreezeAll() ||
-        ride_freeze::IsSet())
+        GlobalConditionC::freezePlayer)
         return;
     const float dt = world().time().deltaTime;
     engine::CharacterController* controller = Controller();
@@ -366,7 +366,7 @@ void AttackTriggerC::Flinch(engine::vec3 dir) {
     const StatusC* status = Status();
     if (sound.hurtVoice && status && status->health > 0)
         if (engine::AudioSource* source = Voice()) source->PlayOneShot(sound.hurtVoice);
-    if (ride_freeze::IsSet()) return;
+    if (GlobalConditionC::freezePlayer) return;
     knock = dir;
     SetControl(false);
     StartRoutine(KnockBack(), "KnockBack");

@@ -1,5 +1,7 @@
 #include "movement/PlayerLinks.h"
 
+#include "world/GlobalConditionC.h"
+
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -107,11 +109,7 @@ void AttackLink::Bind(engine::GameObject* player) {
     mainCamera.Bind(player, "AttackTriggerC", "Maincam");
 }
 
-bool FreezeAll() {
-    return false;
-}
-bool FreezePlayer() {
-    return false;
-}
+bool FreezeAll() { return GlobalConditionC::freezeAll; }
+bool FreezePlayer() { return GlobalConditionC::freezePlayer; }
 
 }  // namespace game

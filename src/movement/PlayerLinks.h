@@ -55,8 +55,8 @@ struct AttackLink {
     void Bind(engine::GameObject* player);
 };
 
-/// GlobalConditionC::freezeAll and freezePlayer. The game-wide state is static in that class,
-/// which has no field list to bind to; until it joins the build these read false.
+/// GlobalConditionC::freezeAll and freezePlayer: characters hold still during a conversation that
+/// does not pause time, and the player's input stops while riding.
 bool FreezeAll();
 bool FreezePlayer();
 

@@ -5,7 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "status/RideFreeze.h"
+#include "world/GlobalConditionC.h"
 #include "status/StatusC.h"
 
 namespace game {
@@ -23,7 +23,7 @@ int PoisonSteps(float dur) {
 }  // namespace
 
 void StatusC::ApplyAbnormalStat(int statId, float dur) {
-    if (ride_freeze::IsSet()) return;  // no ailment takes hold on anyone while the player rides
+    if (GlobalConditionC::freezePlayer) return;  // no ailment takes hold on anyone while the player rides
     switch (static_cast<AilmentCode>(statId)) {
         case AilmentCode::Poison:
             StartRoutine(OnPoison(PoisonSteps(dur)), "OnPoison");

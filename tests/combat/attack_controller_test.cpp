@@ -15,9 +15,9 @@
 #include "engine/render/Texture.h"
 #include "movement/ARPGcameraC.h"
 #include "movement/CharacterMotorC.h"
-#include "status/RideFreeze.h"
 #include "status/StatusC.h"
 #include "support/TestWorld.h"
+#include "world/GlobalConditionC.h"
 
 using namespace engine;
 using game::AttackTriggerC;
@@ -68,7 +68,7 @@ protected:
         player.SetActive(true);
         world.Step(kFrame);
     }
-    void TearDown() override { game::ride_freeze::Set(false); }
+    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     std::size_t Carriers() const { return world.ObjectsNamed(kCarrier).size(); }
     double Now() const { return world.time().time; }
@@ -484,7 +484,7 @@ TEST_F(AttackController, AFlinchPushesThePlayerAlongTheHitFor1Point2Units) {
 }
 
 TEST_F(AttackController, AFlinchWhileRidingDoesNotPushThePlayer) {
-    game::ride_freeze::Set(true);
+    game::GlobalConditionC::freezePlayer = true;
     const vec3 start = player.transform().position();
     attack->Flinch({1, 0, 0});
     EXPECT_FALSE(attack->flinch);

@@ -10,8 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "status/DamagePopupC.h"
-#include "status/RideFreeze.h"
 #include "support/CombatKit.h"
+#include "world/GlobalConditionC.h"
 
 using namespace engine;
 using game::BulletStatusC;
@@ -29,7 +29,7 @@ protected:
         world.AddSubsystem<Physics>(world);
         for (StatusC* s : {&hero, &ally, &goblin, &wolf, &farAway}) s->gameObject().AddComponent<SphereCollider>();
     }
-    void TearDown() override { game::ride_freeze::Set(false); }
+    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     /// An area skill cast by `caster` for `side` at `at`, with a fixed carrier strength.
     game::AreaDamageSkillC& CastArea(StatusC& caster, const char* side, int strength, vec3 at = vec3(0)) {
@@ -168,10 +168,10 @@ TEST_F(Skills, AilmentAttacksRespectResistanceAndRiding) {
     goblin.CalculateStatus();
     ailment.InflictAbnormalStats(&goblin.gameObject());
     EXPECT_FALSE(goblin.poison);
-    game::ride_freeze::Set(true);
+    game::GlobalConditionC::freezePlayer = true;
     ailment.InflictAbnormalStats(&wolf.gameObject());
     EXPECT_FALSE(wolf.poison);
-    game::ride_freeze::Set(false);
+    game::GlobalConditionC::freezePlayer = false;
     ailment.InflictAbnormalStats(&wolf.gameObject());
     EXPECT_TRUE(wolf.poison);
 }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "status/RideFreeze.h"
 #include "support/CombatKit.h"
+#include "world/GlobalConditionC.h"
 
 using namespace engine;
 using game::StatusC;
@@ -21,7 +21,7 @@ enum Buff { kBarrier = 1, kMagicBarrier = 2, kBrave = 3, kFaith = 4 };
 
 class Conditions : public ::testing::Test {
 protected:
-    void TearDown() override { game::ride_freeze::Set(false); }
+    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     /// Seconds of game time since the condition was applied.
     double Elapsed() const { return world.time().time - start; }
@@ -176,7 +176,7 @@ TEST_F(Conditions, SilenceLastsItsDurationAndIsNotRenewed) {
 }
 
 TEST_F(Conditions, NothingTakesHoldWhileThePlayerRidesButBuffsDo) {
-    game::ride_freeze::Set(true);
+    game::GlobalConditionC::freezePlayer = true;
     for (int code : {kPoison, kSilence, kStun, kWeb}) s.ApplyAbnormalStat(code, 5.0f);
     EXPECT_FALSE(s.poison || s.silence || s.stun || s.web || s.freeze);
     s.ApplyBuff(kBrave, 5.0f, 10);
