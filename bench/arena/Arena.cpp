@@ -3,172 +3,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "bench/arena/ArenaStage.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
 
 namespace arena {
-namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
-constexpr int kTargets = 20;
-constexpr float kCircleRadius = 20;
-constexpr float kTargetSpeed = 3;
-constexpr float kMonsterSpeed = 4;
-constexpr float kSenseRadius = 15;
-constexpr float kAttackRange = 2;
-constexpr double kFirePeriod = 0.8;
-constexpr float kProjectileSpeed = 20;
-constexpr double kProjectileLife = 1;
-constexpr double kEpsilon = 1e-6;
-
-struct Counters {
-    int spawned = 0;
-    int hits = 0;
-};
-
-class ArenaTargetC : public Component {
-public:
-    vec3 center{0};
-    int damage = 0;
-    static void Describe(TypeBuilder<ArenaTargetC>&) {}
-};
-
-class ArenaProjectileC : public Component {
-public:
-    vec3 direction{0};
-    double age = 0;
-    bool dead = false;
-    Counters* counters = nullptr;
-
-    void OnTriggerEnter(Collider& other) override {
-        if (dead) return;
-        GameObject& o = other.gameObject();
-        if (o.CompareTag("Wall")) {
-            Die();
-        } else if (o.CompareTag("Player") || o.CompareTag("Ally")) {
-            if (auto* target = o.GetComponent<ArenaTargetC>()) ++target->damage;
-            ++counters->hits;
-            Die();
-        }
-    }
-    void Die() {
-        dead = true;
-        world().Destroy(&gameObject());
-    }
-    static void Describe(TypeBuilder<ArenaProjectileC>&) {}
-};
-
-class ArenaMonsterC : public Component {
-public:
-    CharacterController* controller = nullptr;
-    ObjectRef target;
-    double lastShot = -1e9;
-    static void Describe(TypeBuilder<ArenaMonsterC>&) {}
-};
-
-/// Runs the whole arena in one fixed order each step: targets, then projectiles, then monsters.
-class ArenaDirectorC : public Component {
-public:
-    std::vector<ArenaTargetC*> targets;
-    std::vector<Ref<ArenaProjectileC>> projectiles;
-    std::vector<ArenaMonsterC*> monsters;
-    Prefab projectile;
-    Counters counters;
-    double phase = 0;
-    long step = 0;
-
-    void FixedUpdate() override {
-        phase += kTargetSpeed / kCircleRadius * kDt;
-        const vec3 offset(std::cos(phase) * kCircleRadius, 0, std::sin(phase) * kCircleRadius);
-        for (ArenaTargetC* t : targets) t->transform().SetPosition(t->center + offset);
-
-        std::size_t kept = 0;
-        for (Ref<ArenaProjectileC>& ref : projectiles) {
-            ArenaProjectileC* p = ref.get();
-            if (!p || p->dead) continue;
-            p->transform().SetPosition(p->transform().position() + p->direction * (kProjectileSpeed * kDt));
-            p->age += kDt;
-            if (p->age >= kProjectileLife - kEpsilon) p->Die();
-            else projectiles[kept++] = ref;
-        }
-        projectiles.resize(kept);
-
-        Physics& physics = *world().Get<Physics>();
-        const double now = static_cast<double>(step) * kDt;
-        for (ArenaMonsterC* m : monsters) Think(*m, physics, now);
-        ++step;
-    }
-
-    static void Describe(TypeBuilder<ArenaDirectorC>&) {}
-
-private:
-    void Think(ArenaMonsterC& m, Physics& physics, double now) {
-        const vec3 pos = m.transform().position();
-        physics.OverlapSphere(pos, kSenseRadius, found_);
-        GameObject* best = nullptr;
-        float bestDistance = INFINITY;
-        for (Collider* c : found_) {
-            GameObject& o = c->gameObject();
-            if (!o.CompareTag("Player") && !o.CompareTag("Ally")) continue;
-            const vec3 d = o.transform().position() - pos;
-            const float d2 = glm::dot(d, d);
-            if (d2 < bestDistance) {
-                bestDistance = d2;
-                best = &o;
-            }
-        }
-        if (best) m.target = best;
-        GameObject* target = m.target.get();
-        if (!target) return;
-        const vec3 to = target->transform().position() - pos;
-        if (glm::length(to) > kAttackRange) {
-            const vec3 flat(to.x, 0, to.z);
-            if (glm::dot(flat, flat) <= 1e-12f) return;
-            const vec3 forward = glm::normalize(flat);
-            m.transform().SetRotation(LookRotation(forward));
-            m.controller->Move(forward * (kMonsterSpeed * kDt));
-        } else if (now - m.lastShot >= kFirePeriod - kEpsilon) {
-            m.lastShot = now;
-            vec3 forward = m.transform().forward();
-            forward.y = 0;
-            forward = glm::normalize(forward);
-            GameObject* shot = world().Instantiate(projectile, vec3(pos.x + forward.x, 1, pos.z + forward.z),
-                                                   LookRotation(forward));
-            auto* p = shot->GetComponent<ArenaProjectileC>();
-            p->direction = forward;
-            p->counters = &counters;
-            projectiles.emplace_back(p);
-            ++counters.spawned;
-        }
-    }
-
-    std::vector<Collider*> found_;
-};
-
-void StaticBox(World& world, vec3 center, vec3 size, const char* tag) {
-    GameObject& o = world.CreateObject(tag[0] ? tag : "Ground");
-    if (tag[0]) o.SetTag(tag);
-    o.transform().SetPosition(center);
-    o.AddComponent<BoxCollider>().size = size;
-}
-
-/// The projectile template: a sphere trigger with its behaviour.
-Prefab ProjectileTemplate(World& world) {
-    GameObject& o = world.CreateTemplateObject("Projectile");
-    auto& sphere = o.AddComponent<SphereCollider>();
-    sphere.radius = 0.3f;
-    sphere.isTrigger = true;
-    o.AddComponent<ArenaProjectileC>();
-    return Prefab(&o, "Projectile");
-}
-
-}  // namespace
 
 vec2 R2(int k) {
     constexpr double g = 1.32471795724474602596;
@@ -178,55 +19,54 @@ vec2 R2(int k) {
 }
 
 ArenaResult RunArena(const ArenaConfig& config) {
-    World world;
-    world.time().fixedDeltaTime = kDt;
-    world.AddSubsystem<Physics>(world);
-
-    StaticBox(world, {0, -0.5f, 0}, {400, 1, 400}, "");
-    for (int i = 0; i < 10; ++i)
-        for (int j = 0; j < 10; ++j) StaticBox(world, {-162.0f + 36 * i, 1.5f, -162.0f + 36 * j}, {2, 3, 2}, "Wall");
-
-    auto& director = world.CreateObject("Arena").AddComponent<ArenaDirectorC>();
-    director.projectile = ProjectileTemplate(world);
-    for (int i = 0; i < kTargets; ++i) {
-        GameObject& o = world.CreateObject(i == 0 ? "Player" : "Ally");
-        o.SetTag(i == 0 ? "Player" : "Ally");
-        const vec2 c = R2(i + 1);
-        auto& target = o.AddComponent<ArenaTargetC>();
-        target.center = vec3(c.x, 1, c.y);
-        o.transform().SetPosition(target.center + vec3(kCircleRadius, 0, 0));
-        auto& capsule = o.AddComponent<CapsuleCollider>();
-        capsule.radius = 0.4f;
-        capsule.height = 2;
-        director.targets.push_back(&target);
-    }
-    for (int i = 0; i < config.monsters; ++i) {
-        GameObject& o = world.CreateObject("Monster");
-        o.SetTag("Enemy");
-        const vec2 p = R2(i + 101);
-        o.transform().SetPosition({p.x, 1, p.y});
-        auto& controller = o.AddComponent<CharacterController>();
-        controller.radius = 0.4f;
-        controller.height = 2;
-        controller.slopeLimit = 45;
-        controller.stepOffset = 0.3f;
-        auto& monster = o.AddComponent<ArenaMonsterC>();
-        monster.controller = &controller;
-        director.monsters.push_back(&monster);
-    }
-    world.Step(0);  // Starts, and the colliders into the collision world
-
-    ArenaResult result;
-    result.frameMs.reserve(static_cast<std::size_t>(config.frames));
-    for (int f = 0; f < config.frames; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        world.Step(kDt);
-        result.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    result.spawned = director.counters.spawned;
-    result.hits = director.counters.hits;
-    for (ArenaMonsterC* m : director.monsters) result.monsterPositions.push_back(m->transform().position());
-    return result;
+    return config.game ? stage::RunGameArena(config) : stage::RunEngineArena(config);
 }
 
+namespace stage {
+namespace {
+
+void StaticBox(World& world, vec3 center, vec3 size, const char* name, const char* tag) {
+    GameObject& o = world.CreateObject(name);
+    if (tag) o.SetTag(tag);
+    o.transform().SetPosition(center);
+    o.AddComponent<BoxCollider>().size = size;
+}
+
+}  // namespace
+
+void BuildGround(World& world) {
+    StaticBox(world, {0, -0.5f, 0}, {400, 1, 400}, "Ground", nullptr);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            StaticBox(world, {-162.0f + 36 * i, 1.5f, -162.0f + 36 * j}, {2, 3, 2}, "Wall", "Wall");
+}
+
+vec3 TargetCentre(int i) {
+    const vec2 c = R2(i + 1);
+    return {c.x, 1, c.y};
+}
+
+vec3 CirclePoint(vec3 centre, double angle) {
+    return centre + vec3(std::cos(angle) * kCircleRadius, 0, std::sin(angle) * kCircleRadius);
+}
+
+vec3 MonsterStart(int i) {
+    const vec2 p = R2(i + 101);
+    return {p.x, 1, p.y};
+}
+
+void RunFrames(World& world, const ArenaConfig& config, ArenaResult& result) {
+    world.time().fixedDeltaTime = kDt;  // one fixed step in every frame
+    world.Step(0);                      // Starts, and the colliders into the collision world
+    result.frameMs.reserve(static_cast<std::size_t>(config.frames));
+    for (int f = 1; f <= config.frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Step(kDt);
+        result.frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (config.afterFrame) config.afterFrame(f);
+    }
+}
+
+}  // namespace stage
 }  // namespace arena

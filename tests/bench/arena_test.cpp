@@ -1,4 +1,5 @@
-// The arena benchmark's workload is deterministic: a run is a measurement, not a sample.
+// The arena benchmark's workload is deterministic: a run is a measurement, not a sample. Both of
+// its builds (engine components alone, and the game's own components) are held to that.
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,13 @@
 
 namespace {
 
-TEST(ArenaWorkload, SameSettingsGiveTheSameCountsAndPositions) {
-    const arena::ArenaConfig config{50, 120, false};
+class ArenaWorkload : public testing::TestWithParam<bool> {
+protected:
+    arena::ArenaConfig Config(int monsters, int frames) const { return {monsters, frames, GetParam(), {}}; }
+};
+
+TEST_P(ArenaWorkload, SameSettingsGiveTheSameCountsAndPositions) {
+    const arena::ArenaConfig config = Config(50, 120);
     const arena::ArenaResult a = arena::RunArena(config);
     const arena::ArenaResult b = arena::RunArena(config);
     EXPECT_EQ(a.spawned, b.spawned);
@@ -22,7 +28,26 @@ TEST(ArenaWorkload, SameSettingsGiveTheSameCountsAndPositions) {
     EXPECT_GT(moved, 0);
 }
 
-TEST(ArenaWorkload, PointsFollowTheR2Sequence) {
+TEST_P(ArenaWorkload, MonstersThatReachTheirTargetsShootAndHit) {
+    const arena::ArenaResult r = arena::RunArena(Config(100, 600));
+    EXPECT_GT(r.spawned, 0);
+    EXPECT_GT(r.hits, 0);
+    EXPECT_LE(r.hits, r.spawned);  // one hit at most per projectile
+}
+
+TEST_P(ArenaWorkload, EveryFrameIsTimedAndReported) {
+    std::vector<int> seen;
+    arena::ArenaConfig config = Config(10, 5);
+    config.afterFrame = [&](int frame) { seen.push_back(frame); };
+    const arena::ArenaResult r = arena::RunArena(config);
+    EXPECT_EQ(r.frameMs.size(), 5u);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ArenaWorkload, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Game" : "Engine"; });
+
+TEST(ArenaPoints, FollowTheR2Sequence) {
     // frac(0.5 + 1/g) = 0.2548776662..., frac(0.5 + 1/g^2) = 0.0698402909...
     const engine::vec2 p = arena::R2(1);
     EXPECT_NEAR(p.x, -150 + 300 * 0.2548776662, 1e-3);
