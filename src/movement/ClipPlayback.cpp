@@ -1,5 +1,7 @@
 #include "movement/ClipPlayback.h"
 
+#include <memory>
+
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -39,6 +41,18 @@ void SetClipSpeed(engine::GameObject* model, const Clip& clip, float speed) {
 void SetClipLayer(engine::GameObject* model, const Clip& clip, int layer) {
     engine::Animation* animation = nullptr;
     if (engine::AnimationState* s = StateOn(model, clip, animation)) s->layer = layer;
+}
+
+void StopClip(engine::GameObject* model, const Clip& clip) {
+    auto* animation = model && clip ? model->GetComponent<engine::Animation>() : nullptr;
+    if (animation) animation->Stop(clip.name());
+}
+
+Clip MakeClip(std::string name, float length) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = length;
+    return Clip(std::move(clip), std::move(name));
 }
 
 }  // namespace game

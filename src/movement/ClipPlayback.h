@@ -1,7 +1,10 @@
 #pragma once
-// What the player's movement code does with clip-based animation: play a clip of a field on a
-// layer at once, cross-fade to it, or set its speed. An unset clip or a model without an
-// Animation component does nothing.
+// What game code does with the clip-based animation of a character's model: play a clip of a
+// field on a layer at once, cross-fade to it, stop it, set its speed or layer, know its length.
+// An unset clip or a model without an Animation component does nothing (timelines that depend on
+// a clip's length run all the same).
+
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Assets.h"
@@ -22,5 +25,11 @@ void PlayOnLayer(engine::GameObject* model, const Clip& clip, int layer);
 void CrossFadeTo(engine::GameObject* model, const Clip& clip);
 void SetClipSpeed(engine::GameObject* model, const Clip& clip, float speed);
 void SetClipLayer(engine::GameObject* model, const Clip& clip, int layer);
+/// Stops `clip` on the model's Animation.
+void StopClip(engine::GameObject* model, const Clip& clip);
+/// The clip's length in seconds (0 when unset).
+inline float ClipLength(const Clip& clip) { return clip ? clip->length : 0.0f; }
+/// A clip of `length` seconds with no tracks and no file (tests, generated content).
+Clip MakeClip(std::string name, float length);
 
 }  // namespace game

@@ -117,7 +117,7 @@ engine::Routine StatusC::HoldStill(bool& flag, int resistance, const engine::Pre
         if (useMecanim)
             gameObject().SendMessage("PlayAnim", clip.name());
         else
-            PlayClipNow(model(), clip, kHoldStillLayer);
+            PlayOnLayer(model(), clip, kHoldStillLayer);
     }
     co_await engine::WaitSeconds(dur);
     world().Destroy(effect.get());

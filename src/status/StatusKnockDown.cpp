@@ -28,7 +28,7 @@ void StatusC::BounceUp(float ktime, float dtime) {
     down = false;
     freeze = true;
     if (clips.knockdownAnimation) StopClip(model(), clips.knockdownAnimation);
-    PlayClipNow(model(), clips.launchedAnimation, kLaunchedLayer);
+    PlayOnLayer(model(), clips.launchedAnimation, kLaunchedLayer);
     StartRoutine(BounceDown(ktime), "BounceDown");
 }
 
@@ -65,13 +65,13 @@ engine::Routine StatusC::GetUp(float ktime) {
     if (!gettingUp_) layerBeforeDown_ = gameObject().layer();
     gettingUp_ = true;
     gameObject().SetLayer(engine::kIgnoreRaycastLayer);  // out of the way of ray queries
-    if (clips.knockdownAnimation) PlayClipNow(model(), clips.knockdownAnimation, kKnockdownLayer);
+    if (clips.knockdownAnimation) PlayOnLayer(model(), clips.knockdownAnimation, kKnockdownLayer);
     co_await engine::WaitSeconds(ktime);
     if (clips.knockdownAnimation) StopClip(model(), clips.knockdownAnimation);
     if (launched) co_await engine::NextFrame();  // let a pending BounceDown land first
     if (clips.getUpAnimation && down) {
         if (clips.launchedAnimation) StopClip(model(), clips.launchedAnimation);
-        PlayClipNow(model(), clips.getUpAnimation, kGetUpLayer);
+        PlayOnLayer(model(), clips.getUpAnimation, kGetUpLayer);
         co_await engine::WaitSeconds(ClipLength(clips.getUpAnimation));
     }
     gameObject().SetLayer(layerBeforeDown_);

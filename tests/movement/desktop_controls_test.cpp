@@ -11,7 +11,7 @@
 #include "movement/AttackKeysC.h"
 #include "movement/CharacterMotorC.h"
 #include "movement/MouseOrbitC.h"
-#include "status/ModelAnimation.h"
+#include "movement/ClipPlayback.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
 
