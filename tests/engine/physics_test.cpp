@@ -86,6 +86,79 @@ TEST(CharacterControllerSliding, SlidingAlongAWallKeepsTheTangentialMotion) {
     EXPECT_TRUE(flags & kCollisionBelow);
 }
 
+// Flat ground made of pieces whose top faces are flush at y = 0 and meet at z = 35: two boxes, or
+// a triangle mesh with inner edges there and beyond.
+enum class FlushGround { BoxSeam, MeshInnerEdge };
+// Motor pressed onto the ground each move, or moved purely sideways as a monster's walk is.
+enum class MoveKind { PressedDown, Sideways };
+
+struct SeamCase {
+    const char* name;
+    FlushGround ground;
+    MoveKind move;
+    bool lowCeiling = false;  // just over the head, so no step lifts the capsule over the seam
+};
+
+class CharacterControllerSeams : public ::testing::TestWithParam<SeamCase> {};
+
+TEST_P(CharacterControllerSeams, WalkOverFlushSeamsWithoutStopping) {
+    const SeamCase& param = GetParam();
+    PhysicsWorld world;
+    if (param.ground == FlushGround::BoxSeam) {
+        world.AddCollider(CollisionShape::Box({0, -0.5f, 25}, {20, 1, 20}), At({0, 0, 0}), false, 0);
+        world.AddCollider(CollisionShape::Box({0, -0.5f, 45}, {20, 1, 20}), At({0, 0, 0}), false, 0);
+    } else {
+        // A strip of quads, each split along a diagonal that the walk crosses too.
+        std::vector<glm::vec3> vertices;
+        std::vector<std::uint32_t> indices;
+        for (const float z : {15.0f, 35.0f, 36.0f, 37.0f, 55.0f}) {
+            vertices.insert(vertices.end(), {{-1, 0, z}, {1, 0, z}});
+            const auto r = static_cast<std::uint32_t>(vertices.size()) - 4;
+            if (vertices.size() > 2) indices.insert(indices.end(), {r, r + 2, r + 1, r + 1, r + 2, r + 3});
+        }
+        auto mesh = std::make_shared<CollisionMesh>(std::move(vertices), std::move(indices));
+        world.AddCollider(CollisionShape::Mesh(mesh), At({0, 0, 0}), false, 0);
+    }
+    if (param.lowCeiling)  // 1.5 mm over the skin of the head
+        world.AddCollider(CollisionShape::Box({0, 0.5f, 35}, {20, 1, 40}), At({0, 1.9015f, 0}), false, 0);
+    ControllerShape shape;
+    shape.height = 1.8f;
+    shape.radius = 0.4f;
+    shape.center = {0, 0.9f, 0};
+    shape.skinWidth = 0.05f;
+    shape.stepOffset = 0.35f;
+    const BodyId c = world.AddController(shape, At({0.3f, 0.05f, 34.8f}), 0);  // exactly skin width above
+    world.Move(c, {0, 1e-7f, 0});  // a move that touches nothing: no ground flag to step from
+
+    const glm::vec3 step = param.move == MoveKind::PressedDown ? glm::vec3(0, -0.35f, 0.012f) : glm::vec3(0, 0, 0.07f);
+    CollisionFlags flags = kCollisionNone;
+    for (int i = 0; i < 60; ++i) flags = world.Move(c, step);
+    const glm::vec3 feet = world.Pose(c).position;
+    EXPECT_NEAR(feet.z, 34.8f + 60 * step.z, 1e-3f);
+    EXPECT_NEAR(feet.y, 0.05f, 0.01f);
+    EXPECT_FALSE(flags & kCollisionSides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, CharacterControllerSeams,
+    ::testing::Values(SeamCase{"BoxSeamPressedDown", FlushGround::BoxSeam, MoveKind::PressedDown},
+                      SeamCase{"BoxSeamSideways", FlushGround::BoxSeam, MoveKind::Sideways},
+                      SeamCase{"MeshInnerEdgePressedDown", FlushGround::MeshInnerEdge, MoveKind::PressedDown},
+                      SeamCase{"MeshInnerEdgeSideways", FlushGround::MeshInnerEdge, MoveKind::Sideways},
+                      SeamCase{"BoxSeamPressedDownUnderALowCeiling", FlushGround::BoxSeam, MoveKind::PressedDown, true},
+                      SeamCase{"MeshInnerEdgePressedDownUnderALowCeiling", FlushGround::MeshInnerEdge,
+                               MoveKind::PressedDown, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CharacterControllerSeams, StopAtALipJustAboveTheFeet) {
+    Level level;
+    level.AddBox({3.0f, 0.01f, 0}, {2, 0.02f, 4});  // from x = 2 to 4, 2 cm high
+    const BodyId c = level.AddController({0, 0, 0}, 0.0f);
+    level.Walk(c, {0.1f, 0, 0}, 30);
+    EXPECT_NEAR(level.Feet(c).y, kSkin, 0.005f);
+    EXPECT_LT(level.Feet(c).x, 2.0f);
+}
+
 struct StepCase {
     float stepHeight;
     float stepOffset;

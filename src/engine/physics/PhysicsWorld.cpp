@@ -90,6 +90,9 @@ constexpr float kRayLimit = 1.0e6f;
 constexpr float kSeparation = 1.0e-3f;
 constexpr float kGapTolerance = 1.0e-4f;
 constexpr int kSlideIterations = 4;
+// How far a controller's reach may hang below the plane of a walkable face whose edge it touches
+// and still stand level with that face: a few separations, far below any step.
+constexpr float kFlushEdgeSlack = 3.0f * kSeparation;
 constexpr float kMinScale = 1.0e-6f;
 // Bodies that have not moved for this many trigger updates (fixed steps) move to the settled
 // tree, in batches of at least kSettleBatch or an eighth of what is there already.
@@ -563,7 +566,10 @@ struct PhysicsWorld::Impl {
                                                float maxDistance) const;
 
     void GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi);
-    std::optional<SweepHit> Sweep(const Body& self, glm::vec3 centre, glm::vec3 motion) const;
+    // Moves the capsule from centre by motion until it touches something. Given the least
+    // normal.y of walkable ground, edges of the ground that the motion glides along are passed over.
+    std::optional<SweepHit> Sweep(const Body& self, glm::vec3 centre, glm::vec3 motion,
+                                  std::optional<float> groundWalkableY = std::nullopt) const;
 
     struct MoveResult {
         glm::vec3 centre;
@@ -682,7 +688,8 @@ void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) 
     }
 }
 
-std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 centre, glm::vec3 motion) const {
+std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 centre, glm::vec3 motion,
+                                                  std::optional<float> groundWalkableY) const {
     // Conservative advancement: the plane through the closest points separates the two convex
     // shapes, so the capsule can travel at least the gap divided by its speed towards that plane.
     const Placed& p = self.placed;
@@ -713,6 +720,14 @@ std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 ce
                 hit.normal = normal;
                 hit.point = onTarget + normal * target.radius;
                 DescribeSurface(target, onTarget, hit);
+                // An edge of walkable ground the capsule glides level with (the seam between flush
+                // boxes, an inner edge of a mesh) is passed over: the target is convex, so all of
+                // it lies behind the plane of that face, which the motion does not close on.
+                const bool overGroundEdge =
+                    groundWalkableY && !hit.faceContact && hit.surfaceNormal.y >= *groundWalkableY &&
+                    glm::dot(onAxis - onTarget, hit.surfaceNormal) - reach - target.radius >= -kFlushEdgeSlack &&
+                    glm::dot(motion, hit.surfaceNormal) >= -minClosing;
+                if (overGroundEdge) break;
                 // Among simultaneous contacts prefer the most walkable one (a step's top face
                 // over its riser).
                 if (earlier || (t <= best.t + 1.0e-6f && hit.surfaceNormal.y > best.surfaceNormal.y)) {
@@ -763,11 +778,12 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
         stepped = std::max(0.0f, achieved - rise);
     }
 
-    // Sideways: slide along what blocks, never lifted by edges or steep faces.
+    // Sideways: slide along what blocks, never lifted by edges or steep faces; the edges of the
+    // ground walked on are passed over like its faces.
     const glm::vec3 side(displacement.x, 0.0f, displacement.z);
     glm::vec3 remaining = side;
     for (int i = 0; i < kSlideIterations && glm::dot(remaining, remaining) > 1.0e-12f; ++i) {
-        auto hit = Sweep(me, result.centre, remaining);
+        auto hit = Sweep(me, result.centre, remaining, walkableY);
         const float full = glm::length(remaining);
         if (!hit) {
             result.centre += remaining;
