@@ -49,13 +49,20 @@ std::optional<Args> Parse(int argc, char** argv) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (arg == "--schema") a.schema = true;
-        else if (arg == "--headless") a.headless = true;
-        else if (arg == "--scene" && (v = value())) a.scene = v;
-        else if (arg == "--script" && (v = value())) a.script = v;
-        else if (arg == "--data-dir" && (v = value())) a.dataDir = v;
-        else if (arg == "--content" && (v = value())) a.contentDir = v;
-        else if (arg == "--screenshot-dir" && (v = value())) a.screenshotDir = v;
+        if (arg == "--schema")
+            a.schema = true;
+        else if (arg == "--headless")
+            a.headless = true;
+        else if (arg == "--scene" && (v = value()))
+            a.scene = v;
+        else if (arg == "--script" && (v = value()))
+            a.script = v;
+        else if (arg == "--data-dir" && (v = value()))
+            a.dataDir = v;
+        else if (arg == "--content" && (v = value()))
+            a.contentDir = v;
+        else if (arg == "--screenshot-dir" && (v = value()))
+            a.screenshotDir = v;
         else if (arg == "--frames" && (v = value())) {
             long n = 0;
             if (!ParseNumber(v, n) || n < 0) return std::nullopt;
@@ -114,7 +121,8 @@ int main(int argc, char** argv) {
     options.graphics = game::Graphics::Window;
     game::GameHost host(options);
     engine::World& world = host.world();
-    const std::string first = args->scene.empty() && !world.buildScenes().empty() ? world.buildScenes().front() : args->scene;
+    const std::string first =
+        args->scene.empty() && !world.buildScenes().empty() ? world.buildScenes().front() : args->scene;
     if (engine::LoadResult r = world.LoadSceneNow(first); !r.ok()) {
         std::fprintf(stderr, "%s\n", r.error.c_str());
         return 1;

@@ -20,7 +20,9 @@ class TouchedC : public Component {
 public:
     ObjectRef model;
     int hits = 0;
-    static void Describe(TypeBuilder<TouchedC>& t) { t.Field("model", &TouchedC::model).Field("hits", &TouchedC::hits); }
+    static void Describe(TypeBuilder<TouchedC>& t) {
+        t.Field("model", &TouchedC::model).Field("hits", &TouchedC::hits);
+    }
 };
 
 /// A template like a monster's: a root with two components and a model child it refers to.
@@ -45,8 +47,8 @@ void BM_SpawnAndDestroy10k(benchmark::State& state) {
         world.Step(1.0f / 60.0f);
     }
     state.SetItemsProcessed(state.iterations() * 10000);
-    state.counters["ns_per_spawn_and_destroy"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * 10000), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_spawn_and_destroy"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * 10000), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpawnAndDestroy10k)->Unit(benchmark::kMillisecond);
 
@@ -56,8 +58,8 @@ void BM_Update10kComponents(benchmark::State& state) {
     world.Step(1.0f / 60.0f);  // run the Starts
     for (auto _ : state) world.Step(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * 10000);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * 10000), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations() * 10000),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Update10kComponents)->Unit(benchmark::kMicrosecond);
 

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 // A fresh store in a private temporary folder, removed afterwards.
 class TemporaryStore {
-  public:
+public:
     TemporaryStore() {
         std::string pattern = (fs::temp_directory_path() / "arpg-store-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
@@ -23,7 +23,7 @@ class TemporaryStore {
 
     engine::SettingsStore store;
 
-  private:
+private:
     fs::path dir_;
 };
 
@@ -40,8 +40,7 @@ struct RecordKeys {
 void WriteRecord(engine::SettingsStore& store, const RecordKeys& keys, int frame) {
     for (const std::string& key : keys.ints) store.SetInt(key, frame);
     for (const std::string& key : keys.floats) store.SetFloat(key, frame * 0.5f);
-    for (const std::string& key : keys.strings)
-        store.SetString(key, "Hero " + std::to_string(frame));
+    for (const std::string& key : keys.strings) store.SetString(key, "Hero " + std::to_string(frame));
 }
 
 // Goal: under 5 ms per record, the commit's full sync included.

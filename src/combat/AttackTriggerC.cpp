@@ -20,8 +20,8 @@
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
-#include "world/GlobalConditionC.h"
 #include "status/StatusC.h"
+#include "world/GlobalConditionC.h"
 
 namespace game {
 

@@ -20,9 +20,12 @@ namespace game {
 namespace {
 engine::GraphicsMode GraphicsModeFor(Graphics graphics) {
     switch (graphics) {
-        case Graphics::Offscreen: return engine::GraphicsMode::Offscreen;
-        case Graphics::Window: return engine::GraphicsMode::Window;
-        case Graphics::None: break;
+        case Graphics::Offscreen:
+            return engine::GraphicsMode::Offscreen;
+        case Graphics::Window:
+            return engine::GraphicsMode::Window;
+        case Graphics::None:
+            break;
     }
     return engine::GraphicsMode::None;
 }

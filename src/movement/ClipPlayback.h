@@ -28,7 +28,9 @@ void SetClipLayer(engine::GameObject* model, const Clip& clip, int layer);
 /// Stops `clip` on the model's Animation.
 void StopClip(engine::GameObject* model, const Clip& clip);
 /// The clip's length in seconds (0 when unset).
-inline float ClipLength(const Clip& clip) { return clip ? clip->length : 0.0f; }
+inline float ClipLength(const Clip& clip) {
+    return clip ? clip->length : 0.0f;
+}
 /// A clip of `length` seconds with no tracks and no file (tests, generated content).
 Clip MakeClip(std::string name, float length);
 

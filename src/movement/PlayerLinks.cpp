@@ -109,7 +109,11 @@ void AttackLink::Bind(engine::GameObject* player) {
     mainCamera.Bind(player, "AttackTriggerC", "Maincam");
 }
 
-bool FreezeAll() { return GlobalConditionC::freezeAll; }
-bool FreezePlayer() { return GlobalConditionC::freezePlayer; }
+bool FreezeAll() {
+    return GlobalConditionC::freezeAll;
+}
+bool FreezePlayer() {
+    return GlobalConditionC::freezePlayer;
+}
 
 }  // namespace game

@@ -5,8 +5,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "world/GlobalConditionC.h"
 #include "status/StatusC.h"
+#include "world/GlobalConditionC.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,9 @@ namespace {
 
 enum class Element { Normal = 0, Fire = 1, Ice = 2 };
 constexpr EnumEntry kElementNames[] = {{"Normal", 0}, {"Fire", 1}, {"Ice", 2}};
-std::span<const EnumEntry> DescribeEnum(Element) { return kElementNames; }
+std::span<const EnumEntry> DescribeEnum(Element) {
+    return kElementNames;
+}
 
 struct Resist {
     int fire = 0;
@@ -190,11 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/components/0/layers/1/ice: expected an integer, found a boolean"},
         BadFile{"badEnum", R"({ "objects": [ { "components": [ { "type": "ProbeC", "element": "Wind" } ] } ] })",
                 "/objects/0/components/0/element: unknown value \"Wind\"; expected one of Normal, Fire, Ice"},
-        BadFile{"dangling", R"({ "objects": [ { "name": "A", "components": [ { "type": "ProbeC", "model": { "object": "A/Gone" } } ] } ] })",
-                "/objects/0/components/0/model: no object \"A/Gone\" in this file"},
-        BadFile{"refWithoutComponent",
-                R"({ "objects": [ { "name": "A", "components": [ { "type": "ProbeC", "buddy": { "object": "B" } } ] }, { "name": "B" } ] })",
-                "/objects/0/components/0/buddy: object \"B\" has no ProbeC"},
+        BadFile{
+            "dangling",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "ProbeC", "model": { "object": "A/Gone" } } ] } ] })",
+            "/objects/0/components/0/model: no object \"A/Gone\" in this file"},
+        BadFile{
+            "refWithoutComponent",
+            R"({ "objects": [ { "name": "A", "components": [ { "type": "ProbeC", "buddy": { "object": "B" } } ] }, { "name": "B" } ] })",
+            "/objects/0/components/0/buddy: object \"B\" has no ProbeC"},
         BadFile{"missingTemplate", R"({ "objects": [ { "template": "Nowhere" } ] })",
                 "/objects/0/template: template \"Nowhere\" cannot be loaded: " ARPG_TEST_DATA_DIR
                 "/templates/Nowhere.json: cannot be read (no such file)"},

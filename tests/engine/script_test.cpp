@@ -81,7 +81,8 @@ class ScriptFailures : public Scripts, public ::testing::WithParamInterface<Fail
 TEST_P(ScriptFailures, SayWhatWasExpectedAndWhatWasFound) {
     const ScriptOutcome r = Play((std::string("[") + GetParam().step + "]").c_str());
     EXPECT_FALSE(r.passed);
-    EXPECT_EQ(r.message, std::string("step 1 ") + Json::parse(GetParam().step).dump() + " failed: " + GetParam().message);
+    EXPECT_EQ(r.message,
+              std::string("step 1 ") + Json::parse(GetParam().step).dump() + " failed: " + GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{R"({ "expect": "Ghost.HeroC.hits", "value": 0 })", "no object named or tagged \"Ghost\""},
         FailingStep{R"({ "expect": "Hero.StatusC.hits", "value": 0 })", "\"Hero\" has no StatusC"},
         FailingStep{R"({ "expect": "Hero.HeroC.history.5.level", "value": 0 })", "index 5 is past the end (size 2)"},
-        FailingStep{R"({ "set": "Hero.HeroC.hits", "value": "many" })", "script: /: expected an integer, found a string"},
+        FailingStep{R"({ "set": "Hero.HeroC.hits", "value": "many" })",
+                    "script: /: expected an integer, found a string"},
         FailingStep{R"({ "send": "Hero", "message": "OnDamage", "args": [2], "expect": "5" })",
                     "expected \"5\", found \"1\""},
         FailingStep{R"({ "expectCount": "Player", "value": 3 })", "count of \"Player\": expected == 3, found 1"},

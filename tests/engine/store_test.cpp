@@ -33,7 +33,7 @@ using engine::StoreOpenOutcome;
 
 // A private folder per test, removed afterwards.
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "arpg-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -233,7 +233,7 @@ TEST_F(SettingsStorePersistence, UnusableFolderKeepsValuesInMemoryOnly) {
 
 // Caps the size of files this process writes, as a full disk would; for death-test children.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes) {
         signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -243,7 +243,7 @@ class FileSizeLimit {
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
-  private:
+private:
     rlimit saved_{};
 };
 
@@ -266,8 +266,8 @@ const std::string kLargeText(1 << 20, 'x');
     if (!store.Commit().ok) std::exit(4);
     SettingsStore reopened;
     if (reopened.Open(file).outcome != StoreOpenOutcome::Opened) std::exit(5);
-    const bool whole = reopened.GetInt("Before") == 1 && reopened.GetInt("Small") == 2 &&
-                       reopened.GetString("Large") == kLargeText;
+    const bool whole =
+        reopened.GetInt("Before") == 1 && reopened.GetInt("Small") == 2 && reopened.GetString("Large") == kLargeText;
     std::exit(whole ? 0 : 6);
 }
 
@@ -278,8 +278,7 @@ TEST_F(SettingsStorePersistence, FailedCommitIsReportedAndRetriedWhole) {
         store.SetInt("Before", 1);
         ASSERT_TRUE(store.Commit().ok);
     }
-    EXPECT_EXIT(CommitPastFileSizeLimitThenRetry(file_), ::testing::ExitedWithCode(0),
-                "could not save");
+    EXPECT_EXIT(CommitPastFileSizeLimitThenRetry(file_), ::testing::ExitedWithCode(0), "could not save");
 }
 
 // --- Damaged files -----------------------------------------------------------------------------
@@ -376,7 +375,7 @@ TEST_F(SettingsStoreDamage, EmptyFileIsTakenAsNewStore) {
 
 // Writes a small record every frame, as a save component would.
 class RecordWriter : public engine::Component {
-  public:
+public:
     static void Describe(engine::TypeBuilder<RecordWriter>&) {}
     void Update() override {
         engine::SettingsStore& store = world().Get<engine::Settings>()->store();
@@ -425,8 +424,7 @@ TEST_F(SettingsInWorld, DamagedFileIsReportedAsAnError) {
     }
     world.Step(1.0f / 60);
     const bool loggedOnce = world.log().Count("could not save") == 1;
-    const bool recovered =
-        world.log().Contains("saving works again") && !settings.store().HasPendingChanges();
+    const bool recovered = world.log().Contains("saving works again") && !settings.store().HasPendingChanges();
     std::exit(loggedOnce && recovered ? 0 : 1);
 }
 
@@ -438,14 +436,14 @@ TEST_F(SettingsInWorld, FailingCommitIsLoggedOnceUntilItRecovers) {
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value, 1) : unsetenv(name);
     }
     ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -486,8 +484,7 @@ std::string FrameText(int frame) {
 void WriteRecord(SettingsStore& store, int frame) {
     for (int i = 0; i < kIntKeys; ++i) store.SetInt("Int" + std::to_string(i), frame);
     for (int i = 0; i < kFloatKeys; ++i) store.SetFloat("Float" + std::to_string(i), frame + 0.5f);
-    for (int i = 0; i < kStringKeys; ++i)
-        store.SetString("Text" + std::to_string(i), FrameText(frame));
+    for (int i = 0; i < kStringKeys; ++i) store.SetString("Text" + std::to_string(i), FrameText(frame));
     if (frame % 2 == 0) {
         store.SetInt("Even", frame);
     } else {
@@ -500,8 +497,7 @@ void WriteRecord(SettingsStore& store, int frame) {
 ::testing::AssertionResult HoldsOneWholeRecord(const SettingsStore& store, int& frame) {
     frame = store.HasKey("Int0") ? store.GetInt("Int0") : -1;
     auto mixed = [&](const std::string& key) {
-        return ::testing::AssertionFailure()
-               << "record of frame " << frame << " is mixed at " << key;
+        return ::testing::AssertionFailure() << "record of frame " << frame << " is mixed at " << key;
     };
     for (int i = 0; i < kIntKeys; ++i) {
         const std::string key = "Int" + std::to_string(i);
@@ -513,8 +509,7 @@ void WriteRecord(SettingsStore& store, int frame) {
     }
     for (int i = 0; i < kStringKeys; ++i) {
         const std::string key = "Text" + std::to_string(i);
-        if (frame >= 0 ? store.GetString(key) != FrameText(frame) : store.HasKey(key))
-            return mixed(key);
+        if (frame >= 0 ? store.GetString(key) != FrameText(frame) : store.HasKey(key)) return mixed(key);
     }
     const bool evenExpected = frame >= 0 && frame % 2 == 0;
     if (store.HasKey("Even") != evenExpected || (evenExpected && store.GetInt("Even") != frame)) {
@@ -548,8 +543,7 @@ TEST_F(SettingsStorePersistence, KilledWhileSavingNeverLeavesMixedRecord) {
 
     int lastReported = -1;
     for (int round = 0; round < kKills; ++round) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-            << "only " << round << " kills in time";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "only " << round << " kills in time";
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -574,8 +568,7 @@ TEST_F(SettingsStorePersistence, KilledWhileSavingNeverLeavesMixedRecord) {
 
         SettingsStore store;
         const engine::StoreOpenResult opened = store.Open(file_);
-        ASSERT_TRUE(opened.outcome == StoreOpenOutcome::Opened ||
-                    opened.outcome == StoreOpenOutcome::Created)
+        ASSERT_TRUE(opened.outcome == StoreOpenOutcome::Opened || opened.outcome == StoreOpenOutcome::Created)
             << "after kill " << round << ": " << opened.message;
         int stored = -1;
         ASSERT_TRUE(HoldsOneWholeRecord(store, stored)) << "after kill " << round;

@@ -91,7 +91,7 @@ TEST_F(FrameOrder, DisabledComponentsSkipUpdatesAndStartWaitsForEnable) {
     world.Step(0.01f);
     r.SetEnabled(true);
     world.Step(0.02f);
-    const std::vector<std::string> expected = {"A.Awake",       "A.OnEnable", "A.OnDisable",    "A.OnEnable", "A.Start",
+    const std::vector<std::string> expected = {"A.Awake",       "A.OnEnable", "A.OnDisable",  "A.OnEnable", "A.Start",
                                                "A.FixedUpdate", "A.Update",   "A.LateUpdate", "A.OnGUI"};
     EXPECT_EQ(lines, expected);
 }

@@ -10,8 +10,8 @@
 #include "movement/ARPGcameraC.h"
 #include "movement/AttackKeysC.h"
 #include "movement/CharacterMotorC.h"
-#include "movement/MouseOrbitC.h"
 #include "movement/ClipPlayback.h"
+#include "movement/MouseOrbitC.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
 

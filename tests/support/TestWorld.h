@@ -10,7 +10,9 @@ namespace testing_support {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-inline std::filesystem::path TestData() { return ARPG_TEST_DATA_DIR; }
+inline std::filesystem::path TestData() {
+    return ARPG_TEST_DATA_DIR;
+}
 
 inline engine::WorldOptions TestOptions(std::filesystem::path contentDir = TestData()) {
     engine::WorldOptions options;

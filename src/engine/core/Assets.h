@@ -43,7 +43,8 @@ public:
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
         const std::filesystem::path file = PathOf(T::kAssetFolder, name, T::kAssetExtension);
         if (!std::filesystem::exists(file)) {
-            error = "no " + std::string(T::kAssetFolder) + " asset \"" + std::string(name) + "\" (" + file.string() + ")";
+            error =
+                "no " + std::string(T::kAssetFolder) + " asset \"" + std::string(name) + "\" (" + file.string() + ")";
             return nullptr;
         }
         std::shared_ptr<const T> asset = T::LoadAsset(file, world_, error);

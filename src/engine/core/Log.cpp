@@ -15,7 +15,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
 }
 
-bool Log::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool Log::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 std::size_t Log::Count(std::string_view fragment) const {
     std::size_t n = 0;

@@ -10,7 +10,9 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -42,10 +44,16 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r));
 }
 
-float Random::Value() { return static_cast<float>(NextU32()) / 4294967295.0f; }
+float Random::Value() {
+    return static_cast<float>(NextU32()) / 4294967295.0f;
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-bool Random::Chance(int percent) { return Range(0, 100) <= percent; }
+bool Random::Chance(int percent) {
+    return Range(0, 100) <= percent;
+}
 
 }  // namespace engine

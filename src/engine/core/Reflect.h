@@ -34,8 +34,23 @@ class RefRemap;
 struct RecordDesc;
 
 enum class TypeKind {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Color, Rect, Rotation, Enum,
-    Record, List, ObjectRef, ComponentRef, Prefab, Asset
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Rect,
+    Rotation,
+    Enum,
+    Record,
+    List,
+    ObjectRef,
+    ComponentRef,
+    Prefab,
+    Asset
 };
 
 struct EnumEntry {
@@ -47,11 +62,11 @@ struct EnumEntry {
 struct TypeDesc {
     explicit TypeDesc(TypeKind k) : kind(k) {}
     TypeKind kind;
-    std::string name;                       // records, enums, assets, component refs
-    const TypeDesc* element = nullptr;      // lists
-    const RecordDesc* record = nullptr;     // records
-    std::span<const EnumEntry> enumEntries; // enums
-    bool hasRefs = false;                   // holds object or component references somewhere
+    std::string name;                        // records, enums, assets, component refs
+    const TypeDesc* element = nullptr;       // lists
+    const RecordDesc* record = nullptr;      // records
+    std::span<const EnumEntry> enumEntries;  // enums
+    bool hasRefs = false;                    // holds object or component references somewhere
 
     bool (*fromJson)(void* field, const Json& json, LoadContext& ctx) = nullptr;
     Json (*toJson)(const void* field) = nullptr;
@@ -97,18 +112,24 @@ const TypeDesc& TypeOf();
 //     inline std::span<const engine::EnumEntry> DescribeEnum(Elementala) { ... }
 // Without one, an enumeration reads and writes as its number.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E e) { { DescribeEnum(e) }; };
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    {DescribeEnum(e)};
+};
 
 template <class T>
 class TypeBuilder;
 
 /// A struct or component with a static Describe(TypeBuilder<T>&).
 template <class T>
-concept DescribedRecord = requires(TypeBuilder<T>& builder) { T::Describe(builder); };
+concept DescribedRecord = requires(TypeBuilder<T>& builder) {
+    T::Describe(builder);
+};
 
 /// Engine types with a hand-written description (references, templates, assets).
 template <class T>
-concept CustomReflected = requires { { T::ReflectType() } -> std::same_as<const TypeDesc&>; };
+concept CustomReflected = requires {
+    { T::ReflectType() } -> std::same_as<const TypeDesc&>;
+};
 
 /// Builds the field and method lists of `T` inside its static Describe.
 template <class T>
@@ -118,9 +139,8 @@ public:
 
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        desc_.fields.push_back({name, &TypeOf<F>(), [self = self_, member](void* owner) -> void* {
-                                    return &(self(owner)->*member);
-                                }});
+        desc_.fields.push_back(
+            {name, &TypeOf<F>(), [self = self_, member](void* owner) -> void* { return &(self(owner)->*member); }});
         if (TypeOf<F>().hasRefs) desc_.hasRefs = true;
         return *this;
     }

@@ -55,7 +55,9 @@ public:
 class PathScope {
 public:
     template <class K>
-    PathScope(LoadContext& ctx, K key) : ctx_(ctx) { ctx_.Push(key); }
+    PathScope(LoadContext& ctx, K key) : ctx_(ctx) {
+        ctx_.Push(key);
+    }
     ~PathScope() { ctx_.Pop(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
@@ -67,16 +69,26 @@ private:
 /// The name of a JSON value's type, for messages ("a string", "an integer").
 const char* JsonKindName(const Json& json);
 
-template <> const TypeDesc& TypeOf<bool>();
-template <> const TypeDesc& TypeOf<int>();
-template <> const TypeDesc& TypeOf<float>();
-template <> const TypeDesc& TypeOf<std::string>();
-template <> const TypeDesc& TypeOf<vec2>();
-template <> const TypeDesc& TypeOf<vec3>();
-template <> const TypeDesc& TypeOf<vec4>();
-template <> const TypeDesc& TypeOf<Color>();
-template <> const TypeDesc& TypeOf<Rect>();
-template <> const TypeDesc& TypeOf<quat>();
+template <>
+const TypeDesc& TypeOf<bool>();
+template <>
+const TypeDesc& TypeOf<int>();
+template <>
+const TypeDesc& TypeOf<float>();
+template <>
+const TypeDesc& TypeOf<std::string>();
+template <>
+const TypeDesc& TypeOf<vec2>();
+template <>
+const TypeDesc& TypeOf<vec3>();
+template <>
+const TypeDesc& TypeOf<vec4>();
+template <>
+const TypeDesc& TypeOf<Color>();
+template <>
+const TypeDesc& TypeOf<Rect>();
+template <>
+const TypeDesc& TypeOf<quat>();
 
 namespace detail {
 
@@ -94,7 +106,9 @@ TypeDesc MakeEnumDesc() {
         *static_cast<E*>(f) = static_cast<E>(v);
         return true;
     };
-    d.toJson = [](const void* f) { return EnumToJson(static_cast<int>(*static_cast<const E*>(f)), TypeOf<E>().enumEntries); };
+    d.toJson = [](const void* f) {
+        return EnumToJson(static_cast<int>(*static_cast<const E*>(f)), TypeOf<E>().enumEntries);
+    };
     return d;
 }
 
@@ -141,7 +155,9 @@ TypeDesc MakeRecordDesc(const char* name) {
     d.name = name;
     d.record = &record;
     d.hasRefs = record.hasRefs;
-    d.fromJson = [](void* f, const Json& j, LoadContext& ctx) { return RecordFromJson(*TypeOf<R>().record, f, j, ctx); };
+    d.fromJson = [](void* f, const Json& j, LoadContext& ctx) {
+        return RecordFromJson(*TypeOf<R>().record, f, j, ctx);
+    };
     d.toJson = [](const void* f) { return RecordToJson(*TypeOf<R>().record, f); };
     if (d.hasRefs) d.remap = [](void* f, const RefRemap& r) { RecordRemap(*TypeOf<R>().record, f, r); };
     return d;
@@ -202,9 +218,12 @@ bool FromValue(const Value& v, P& out) {
 template <class R>
 Value ToValue(R&& r) {
     using D = std::remove_cvref_t<R>;
-    if constexpr (std::is_enum_v<D>) return static_cast<int>(r);
-    else if constexpr (std::is_same_v<D, const char*>) return std::string(r);
-    else return Value(std::forward<R>(r));
+    if constexpr (std::is_enum_v<D>)
+        return static_cast<int>(r);
+    else if constexpr (std::is_same_v<D, const char*>)
+        return std::string(r);
+    else
+        return Value(std::forward<R>(r));
 }
 
 std::string ArgumentError(std::size_t index, const char* expected, const Value& got);
@@ -212,12 +231,18 @@ std::string ArgumentError(std::size_t index, const char* expected, const Value& 
 template <class P>
 const char* ParamKindName() {
     using D = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>) return "an integer";
-    else if constexpr (std::is_same_v<D, float>) return "a number";
-    else if constexpr (std::is_same_v<D, bool>) return "a flag";
-    else if constexpr (std::is_same_v<D, std::string>) return "a text";
-    else if constexpr (std::is_same_v<D, vec3>) return "a 3-vector";
-    else return "an object";
+    if constexpr (std::is_same_v<D, int> || std::is_enum_v<D>)
+        return "an integer";
+    else if constexpr (std::is_same_v<D, float>)
+        return "a number";
+    else if constexpr (std::is_same_v<D, bool>)
+        return "a flag";
+    else if constexpr (std::is_same_v<D, std::string>)
+        return "a text";
+    else if constexpr (std::is_same_v<D, vec3>)
+        return "a 3-vector";
+    else
+        return "an object";
 }
 
 }  // namespace detail
@@ -225,11 +250,16 @@ const char* ParamKindName() {
 template <class T>
 const TypeDesc& TypeOf() {
     static const TypeDesc desc = [] {
-        if constexpr (std::is_enum_v<T>) return detail::MakeEnumDesc<T>();
-        else if constexpr (detail::IsVector<T>::value) return detail::MakeListDesc<T>();
-        else if constexpr (CustomReflected<T>) return T::ReflectType();
-        else if constexpr (DescribedRecord<T>) return detail::MakeRecordDesc<T>(detail::ShortTypeName<T>());
-        else static_assert(sizeof(T) == 0, "field type has no description: add a static Describe");
+        if constexpr (std::is_enum_v<T>)
+            return detail::MakeEnumDesc<T>();
+        else if constexpr (detail::IsVector<T>::value)
+            return detail::MakeListDesc<T>();
+        else if constexpr (CustomReflected<T>)
+            return T::ReflectType();
+        else if constexpr (DescribedRecord<T>)
+            return detail::MakeRecordDesc<T>(detail::ShortTypeName<T>());
+        else
+            static_assert(sizeof(T) == 0, "field type has no description: add a static Describe");
     }();
     return desc;
 }
@@ -240,7 +270,7 @@ TypeBuilder<T>& TypeBuilder<T>::AddMethod(const char* name, M fn) {
     static_assert(std::is_base_of_v<C, T>, "method of another class");
     desc_.methods.push_back(
         {name, [self = self_, fn, routineName = std::string(name)](void* owner, std::span<const Value> args,
-                                                                  Value& result, std::string& error) {
+                                                                   Value& result, std::string& error) {
              constexpr std::size_t arity = sizeof...(A);
              // As with the engines this game was designed for, extra arguments are ignored, so a
              // handler may take fewer parameters than the sender passes.
@@ -254,15 +284,15 @@ TypeBuilder<T>& TypeBuilder<T>::AddMethod(const char* name, M fn) {
                  ((ok = ok && (detail::FromValue(args[I], std::get<I>(params)) ||
                                (error = detail::ArgumentError(I, detail::ParamKindName<A>(), args[I]), false))),
                   ...);
-             }(std::index_sequence_for<A...>{});
+             }
+             (std::index_sequence_for<A...>{});
              if (!ok) return false;
              C* target = static_cast<C*>(self(owner));
              if constexpr (std::is_void_v<R>) {
                  std::apply([&](auto&... p) { (target->*fn)(p...); }, params);
                  result = std::monostate{};
              } else if constexpr (std::is_same_v<R, Routine>) {
-                 target->StartRoutine(std::apply([&](auto&... p) { return (target->*fn)(p...); }, params),
-                                      routineName);
+                 target->StartRoutine(std::apply([&](auto&... p) { return (target->*fn)(p...); }, params), routineName);
                  result = std::monostate{};
              } else {
                  result = detail::ToValue(std::apply([&](auto&... p) { return (target->*fn)(p...); }, params));

@@ -94,12 +94,20 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Waits this many seconds of game time; at least until the next frame.
-inline detail::WaitAwaiter WaitSeconds(double seconds) { return {WaitKind::GameSeconds, seconds}; }
+inline detail::WaitAwaiter WaitSeconds(double seconds) {
+    return {WaitKind::GameSeconds, seconds};
+}
 /// Waits this many seconds of real time, also while the game is paused.
-inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline detail::WaitAwaiter WaitRealSeconds(double seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 /// Waits until the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::Frame, 0};
+}
 /// Waits until after the next fixed step.
-inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {WaitKind::FixedStep, 0};
+}
 
 }  // namespace engine

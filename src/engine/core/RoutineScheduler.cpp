@@ -9,7 +9,9 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (Entry& e : entries_) e.handle.destroy();
@@ -51,14 +53,17 @@ void RoutineScheduler::Arm(Routine::Handle h) const {
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p, bool fixedPhase) const {
     switch (p.wait) {
-        case WaitKind::FixedStep: return fixedPhase && time_.fixedStepCount > p.fixedStep;
-        case WaitKind::Frame: return !fixedPhase && time_.frameCount > p.frame;
+        case WaitKind::FixedStep:
+            return fixedPhase && time_.fixedStepCount > p.fixedStep;
+        case WaitKind::Frame:
+            return !fixedPhase && time_.frameCount > p.frame;
         case WaitKind::GameSeconds:
             return !fixedPhase && time_.frameCount > p.frame && time_.time + kTimeTolerance >= p.wake;
         case WaitKind::RealSeconds:
             return !fixedPhase && time_.frameCount > p.frame && time_.unscaledTime + kTimeTolerance >= p.wake;
         case WaitKind::None:
-        case WaitKind::Routine: return false;
+        case WaitKind::Routine:
+            return false;
     }
     return false;
 }
@@ -97,8 +102,12 @@ void RoutineScheduler::Resume(bool fixedPhase) {
     Compact();
 }
 
-void RoutineScheduler::ResumeFrame() { Resume(false); }
-void RoutineScheduler::ResumeFixedStep() { Resume(true); }
+void RoutineScheduler::ResumeFrame() {
+    Resume(false);
+}
+void RoutineScheduler::ResumeFixedStep() {
+    Resume(true);
+}
 
 void RoutineScheduler::Report(const Entry& e) const {
     log_.Error("routine " + (e.name.empty() ? std::string("(unnamed)") : e.name) + " ended with an exception");

@@ -5,16 +5,22 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy()) return;
-    if (enabled) owner_->world().Enable(*this);
-    else owner_->world().Disable(*this);
+    if (enabled)
+        owner_->world().Enable(*this);
+    else
+        owner_->world().Disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -46,6 +52,8 @@ void Component::StopRoutine(std::string_view name) {
     if (!name.empty()) world().routines().Stop(this, name);
 }
 
-void Component::StopAllRoutines() { world().routines().Stop(this, {}); }
+void Component::StopAllRoutines() {
+    world().routines().Stop(this, {});
+}
 
 }  // namespace engine

@@ -48,12 +48,15 @@ struct Property {
     void (*set)(Transform&, vec3);
 };
 
-Json Vec(vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
 
 const Property kTransformProperties[] = {
     {"position", [](Transform& t) { return Vec(t.position()); }, [](Transform& t, vec3 v) { t.SetPosition(v); }},
     {"rotation", [](Transform& t) { return Vec(t.eulerAngles()); }, [](Transform& t, vec3 v) { t.SetEulerAngles(v); }},
-    {"eulerAngles", [](Transform& t) { return Vec(t.eulerAngles()); }, [](Transform& t, vec3 v) { t.SetEulerAngles(v); }},
+    {"eulerAngles", [](Transform& t) { return Vec(t.eulerAngles()); },
+     [](Transform& t, vec3 v) { t.SetEulerAngles(v); }},
     {"localPosition", [](Transform& t) { return Vec(t.localPosition()); },
      [](Transform& t, vec3 v) { t.SetLocalPosition(v); }},
     {"localRotation", [](Transform& t) { return Vec(t.localEulerAngles()); },
@@ -106,7 +109,8 @@ FieldAccess Access(World& world, std::string_view path, const Json* write) {
             // One coordinate of a vector property, for checks that allow a tolerance.
             const std::string_view axes = "xyz";
             const std::size_t axis = parts[3].size() == 1 ? axes.find(parts[3][0]) : std::string_view::npos;
-            if (axis == std::string_view::npos) return {"a Transform coordinate is x, y or z: \"" + std::string(path) + "\""};
+            if (axis == std::string_view::npos)
+                return {"a Transform coordinate is x, y or z: \"" + std::string(path) + "\""};
             FieldAccess whole = TransformProperty(o->transform(), parts[2], nullptr, world);
             return whole.ok() ? FieldAccess{{}, whole.value[axis]} : whole;
         }
@@ -133,8 +137,11 @@ FieldAccess Access(World& world, std::string_view path, const Json* write) {
         if (type && type->kind == TypeKind::List) {
             std::size_t index = 0;
             auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
-            if (ec != std::errc() || end != part.data() + part.size()) return {"\"" + std::string(part) + "\" is not a list index"};
-            if (index >= type->size(ptr)) return {"index " + std::string(part) + " is past the end (size " + std::to_string(type->size(ptr)) + ")"};
+            if (ec != std::errc() || end != part.data() + part.size())
+                return {"\"" + std::string(part) + "\" is not a list index"};
+            if (index >= type->size(ptr))
+                return {"index " + std::string(part) + " is past the end (size " + std::to_string(type->size(ptr)) +
+                        ")"};
             ptr = type->at(ptr, index);
             type = type->element;
         } else {
@@ -163,8 +170,12 @@ GameObject* FindByNameOrTag(World& world, std::string_view nameOrTag) {
     return world.FindWithTag(nameOrTag);
 }
 
-FieldAccess ReadField(World& world, std::string_view path) { return Access(world, path, nullptr); }
+FieldAccess ReadField(World& world, std::string_view path) {
+    return Access(world, path, nullptr);
+}
 
-FieldAccess WriteField(World& world, std::string_view path, const Json& value) { return Access(world, path, &value); }
+FieldAccess WriteField(World& world, std::string_view path, const Json& value) {
+    return Access(world, path, &value);
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-std::string ToStringObject(const GameObject* o) { return o ? o->name() : "null"; }
+std::string ToStringObject(const GameObject* o) {
+    return o ? o->name() : "null";
+}
 
 GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
 
@@ -32,7 +34,9 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::OnParentChanged() { RefreshActive(); }
+void GameObject::OnParentChanged() {
+    RefreshActive();
+}
 
 void GameObject::RefreshActive() {
     const Transform* parent = transform_.parent();
@@ -62,7 +66,9 @@ void GameObject::RefreshActive() {
     for (std::size_t i = 0; i < transform_.childCount(); ++i) transform_.GetChild(i)->gameObject().RefreshActive();
 }
 
-Component& GameObject::AddComponent(const ComponentType& type) { return AttachComponent(type.Create(), type); }
+Component& GameObject::AddComponent(const ComponentType& type) {
+    return AttachComponent(type.Create(), type);
+}
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> component, const ComponentType& type) {
     Component& c = *component;
@@ -88,7 +94,8 @@ MessageResult GameObject::SendMessage(std::string_view method, std::span<const V
         std::string error;
         Value result;
         if (!m->call(c->type().Self(c), args, result, error)) {
-            world_.log().Error("message " + std::string(method) + " to " + name_ + "." + c->type().name() + ": " + error);
+            world_.log().Error("message " + std::string(method) + " to " + name_ + "." + c->type().name() + ": " +
+                               error);
             continue;
         }
         ++out.receivers;

@@ -106,9 +106,8 @@ public:
     /// happens on an inactive object. No receiver is required. Argument mismatches are logged.
     MessageResult SendMessage(std::string_view method, std::span<const Value> args = {});
     template <class... A>
-    MessageResult SendMessage(std::string_view method, A&&... args)
-        requires(sizeof...(A) > 0 && (std::is_constructible_v<Value, A> && ...))
-    {
+    MessageResult SendMessage(std::string_view method,
+                              A&&... args) requires(sizeof...(A) > 0 && (std::is_constructible_v<Value, A> && ...)) {
         const Value values[] = {Value(std::forward<A>(args))...};
         return SendMessage(method, std::span<const Value>(values));
     }
@@ -153,24 +152,24 @@ template <class T>
 const TypeDesc& Ref<T>::ReflectType() {
     static const TypeDesc desc = [] {
         TypeDesc d = detail::MakeComponentRefDesc(
-        detail::ShortTypeName<T>(),
-        [](void* field, GameObject* target, std::string& error) {
-            T* c = target ? target->GetComponent<T>() : nullptr;
-            if (target && !c) {
-                error = "object \"" + target->name() + "\" has no " + detail::ShortTypeName<T>();
-                return false;
-            }
-            *static_cast<Ref<T>*>(field) = c;
-            return true;
-        },
-        [](const void* field) {
-            const T* c = static_cast<const Ref<T>*>(field)->get();
-            return c ? Json(c->gameObject().name()) : Json(nullptr);
-        },
-        [](void* field, const RefRemap& remap) {
-            auto& ref = *static_cast<Ref<T>*>(field);
-            if (Component* mapped = remap.MapComponent(ref.component_)) ref = static_cast<T*>(mapped);
-        });
+            detail::ShortTypeName<T>(),
+            [](void* field, GameObject* target, std::string& error) {
+                T* c = target ? target->GetComponent<T>() : nullptr;
+                if (target && !c) {
+                    error = "object \"" + target->name() + "\" has no " + detail::ShortTypeName<T>();
+                    return false;
+                }
+                *static_cast<Ref<T>*>(field) = c;
+                return true;
+            },
+            [](const void* field) {
+                const T* c = static_cast<const Ref<T>*>(field)->get();
+                return c ? Json(c->gameObject().name()) : Json(nullptr);
+            },
+            [](void* field, const RefRemap& remap) {
+                auto& ref = *static_cast<Ref<T>*>(field);
+                if (Component* mapped = remap.MapComponent(ref.component_)) ref = static_cast<T*>(mapped);
+            });
         d.fromJson = [](void* f, const Json& j, LoadContext& ctx) {
             return detail::RefFromJson(f, j, ctx, Ref<T>::ReflectType());
         };

@@ -52,7 +52,9 @@ const TypeDesc& ObjectRef::ReflectType() {
         TypeDesc d(TypeKind::ObjectRef);
         d.name = "GameObject";
         d.hasRefs = true;
-        d.fromJson = [](void* f, const Json& j, LoadContext& ctx) { return detail::RefFromJson(f, j, ctx, ReflectType()); };
+        d.fromJson = [](void* f, const Json& j, LoadContext& ctx) {
+            return detail::RefFromJson(f, j, ctx, ReflectType());
+        };
         d.toJson = [](const void* f) {
             const GameObject* o = static_cast<const ObjectRef*>(f)->get();
             return o ? Json(o->name()) : Json(nullptr);
@@ -81,8 +83,9 @@ const TypeDesc& Prefab::ReflectType() {
             if (j.is_null()) return *static_cast<Prefab*>(f) = Prefab(), true;
             if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string())
                 return ctx.ResolveObject(f, ReflectType(), j["object"].get<std::string>());
-            return ctx.Fail(std::string("expected { \"template\": \"<name>\" }, { \"object\": \"<path>\" } or null, found ") +
-                            JsonKindName(j));
+            return ctx.Fail(
+                std::string("expected { \"template\": \"<name>\" }, { \"object\": \"<path>\" } or null, found ") +
+                JsonKindName(j));
         };
         d.toJson = [](const void* f) {
             const auto& p = *static_cast<const Prefab*>(f);
@@ -126,7 +129,9 @@ bool AssetFromJson(void* field, const Json& json, LoadContext& ctx,
     return true;
 }
 
-Assets& AssetsOf(World& world) { return world.assets(); }
+Assets& AssetsOf(World& world) {
+    return world.assets();
+}
 
 }  // namespace detail
 

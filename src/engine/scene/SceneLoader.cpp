@@ -38,9 +38,8 @@ private:
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",   "layer",      "active",     "template",
-                                            "position", "rotation", "scale", "persistent", "components",
-                                            "children"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",     "template", "position",
+                                            "rotation", "scale", "persistent", "components", "children"};
 constexpr std::string_view kComponentMetaKeys[] = {"type", "enabled"};
 
 bool IsObjectKey(std::string_view key) {
@@ -61,10 +60,12 @@ std::string ParseErrorText(const char* what) {
 /// Reads one object: builds it (or a template copy) and applies the keys that override it.
 class SceneLoader::ObjectReader {
 public:
-    ObjectReader(World& world, LoadContext& ctx, bool templateMode) : world_(world), ctx_(ctx), templateMode_(templateMode) {}
+    ObjectReader(World& world, LoadContext& ctx, bool templateMode)
+        : world_(world), ctx_(ctx), templateMode_(templateMode) {}
 
     GameObject* Build(const Json& json, Transform* parent, const std::function<void(GameObject&)>& attachRoot) {
-        if (!json.is_object()) return ctx_.Fail(std::string("expected an object, found ") + JsonKindName(json)), nullptr;
+        if (!json.is_object())
+            return ctx_.Fail(std::string("expected an object, found ") + JsonKindName(json)), nullptr;
         GameObject* o = nullptr;
         if (auto it = json.find("template"); it != json.end()) {
             PathScope scope(ctx_, "template");
@@ -76,8 +77,10 @@ public:
         } else {
             o = &world_.NewObject("GameObject");
         }
-        if (parent) o->transform().SetParent(parent, false);
-        else attachRoot(*o);
+        if (parent)
+            o->transform().SetParent(parent, false);
+        else
+            attachRoot(*o);
         return Apply(*o, json) ? o : nullptr;
     }
 
@@ -132,7 +135,8 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             PathScope item(ctx_, i);
             const Json& entry = list[i];
-            if (!entry.is_object()) return ctx_.Fail(std::string("expected a component object, found ") + JsonKindName(entry));
+            if (!entry.is_object())
+                return ctx_.Fail(std::string("expected a component object, found ") + JsonKindName(entry));
             auto typeIt = entry.find("type");
             if (typeIt == entry.end() || !typeIt->is_string()) return ctx_.Fail("a component needs a \"type\" name");
             const std::string typeName = typeIt->get<std::string>();
@@ -143,7 +147,8 @@ private:
             }
             Component* target = nullptr;
             for (const auto& c : o.components())
-                if (&c->type() == type && std::find(overridden.begin(), overridden.end(), c.get()) == overridden.end()) {
+                if (&c->type() == type &&
+                    std::find(overridden.begin(), overridden.end(), c.get()) == overridden.end()) {
                     target = c.get();
                     break;
                 }
@@ -151,7 +156,8 @@ private:
             overridden.push_back(target);
             if (auto e = entry.find("enabled"); e != entry.end()) {
                 PathScope at(ctx_, "enabled");
-                if (!e->is_boolean()) return ctx_.Fail(std::string("expected true or false, found ") + JsonKindName(*e));
+                if (!e->is_boolean())
+                    return ctx_.Fail(std::string("expected true or false, found ") + JsonKindName(*e));
                 target->SetEnabled(e->get<bool>());
             }
             if (!RecordFromJson(type->record(), type->Self(target), entry, ctx_, kComponentMetaKeys)) return false;
@@ -204,7 +210,9 @@ LoadResult SceneLoader::Load() {
     };
 
     std::ifstream in(file_, std::ios::binary);
-    if (!in) return {ctx.file + ": cannot be read (" + (std::filesystem::exists(file_) ? "not readable" : "no such file") + ")"};
+    if (!in)
+        return {ctx.file + ": cannot be read (" + (std::filesystem::exists(file_) ? "not readable" : "no such file") +
+                ")"};
     std::stringstream text;
     text << in.rdbuf();
     Json json;
@@ -223,7 +231,8 @@ LoadResult SceneLoader::Load() {
             return fail();
         }
     const Json& objects = json["objects"];
-    if (mode_ == Mode::Template && objects.size() != 1) return {ctx.file + ": /objects: a template holds exactly one root object"};
+    if (mode_ == Mode::Template && objects.size() != 1)
+        return {ctx.file + ": /objects: a template holds exactly one root object"};
 
     ObjectReader reader(world_, ctx, mode_ == Mode::Template);
     auto attachRoot = [&](GameObject& root) {
@@ -244,7 +253,8 @@ LoadResult SceneLoader::Load() {
         GameObject* target = nullptr;
         for (GameObject* root : roots_)
             if (root->name() == rootName) {
-                Transform* t = slash == std::string::npos ? &root->transform() : root->transform().Find(p.path.substr(slash + 1));
+                Transform* t =
+                    slash == std::string::npos ? &root->transform() : root->transform().Find(p.path.substr(slash + 1));
                 if (t) target = &t->gameObject();
                 if (target) break;
             }

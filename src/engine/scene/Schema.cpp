@@ -20,15 +20,24 @@ Json RecordProperties(const RecordDesc& record);
 
 Json TypeSchema(const TypeDesc& type) {
     switch (type.kind) {
-        case TypeKind::Bool: return {{"type", "boolean"}};
-        case TypeKind::Int: return {{"type", "integer"}};
-        case TypeKind::Float: return {{"type", "number"}};
-        case TypeKind::String: return {{"type", "string"}};
-        case TypeKind::Vec2: return NumberArray(2, 2);
-        case TypeKind::Vec3: return NumberArray(3, 3);
-        case TypeKind::Vec4: return NumberArray(4, 4);
-        case TypeKind::Color: return NumberArray(3, 4);
-        case TypeKind::Rect: return NumberArray(4, 4);
+        case TypeKind::Bool:
+            return {{"type", "boolean"}};
+        case TypeKind::Int:
+            return {{"type", "integer"}};
+        case TypeKind::Float:
+            return {{"type", "number"}};
+        case TypeKind::String:
+            return {{"type", "string"}};
+        case TypeKind::Vec2:
+            return NumberArray(2, 2);
+        case TypeKind::Vec3:
+            return NumberArray(3, 3);
+        case TypeKind::Vec4:
+            return NumberArray(4, 4);
+        case TypeKind::Color:
+            return NumberArray(3, 4);
+        case TypeKind::Rect:
+            return NumberArray(4, 4);
         case TypeKind::Rotation: {
             Json s = NumberArray(3, 3);
             s["description"] = "Euler angles in degrees";
@@ -44,12 +53,16 @@ Json TypeSchema(const TypeDesc& type) {
             return {{"oneOf", Json::array({{{"enum", names}}, {{"enum", values}}})}};
         }
         case TypeKind::Record: {
-            Json s = {{"type", "object"}, {"title", type.name}, {"properties", RecordProperties(*type.record)},
+            Json s = {{"type", "object"},
+                      {"title", type.name},
+                      {"properties", RecordProperties(*type.record)},
                       {"additionalProperties", false}};
             return s;
         }
-        case TypeKind::List: return {{"type", "array"}, {"items", TypeSchema(*type.element)}};
-        case TypeKind::ObjectRef: return {{"oneOf", Json::array({RefSchema("object"), {{"type", "null"}}})}};
+        case TypeKind::List:
+            return {{"type", "array"}, {"items", TypeSchema(*type.element)}};
+        case TypeKind::ObjectRef:
+            return {{"oneOf", Json::array({RefSchema("object"), {{"type", "null"}}})}};
         case TypeKind::ComponentRef: {
             Json s = {{"oneOf", Json::array({RefSchema("object"), {{"type", "null"}}})}};
             s["description"] = "an object with a " + type.name;
@@ -89,22 +102,21 @@ Json ContentSchema(const ComponentRegistry& registry) {
         componentRefs.push_back({{"$ref", "#/$defs/" + name}});
     }
     const Json vec3 = NumberArray(3, 3);
-    defs["GameObject"] = {
-        {"title", "GameObject"},
-        {"type", "object"},
-        {"properties",
-         {{"name", {{"type", "string"}}},
-          {"tag", {{"type", "string"}}},
-          {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
-          {"active", {{"type", "boolean"}}},
-          {"persistent", {{"type", "boolean"}}},
-          {"template", {{"type", "string"}}},
-          {"position", vec3},
-          {"rotation", vec3},
-          {"scale", vec3},
-          {"components", {{"type", "array"}, {"items", {{"oneOf", componentRefs}}}}},
-          {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/GameObject"}}}}}}},
-        {"additionalProperties", false}};
+    defs["GameObject"] = {{"title", "GameObject"},
+                          {"type", "object"},
+                          {"properties",
+                           {{"name", {{"type", "string"}}},
+                            {"tag", {{"type", "string"}}},
+                            {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
+                            {"active", {{"type", "boolean"}}},
+                            {"persistent", {{"type", "boolean"}}},
+                            {"template", {{"type", "string"}}},
+                            {"position", vec3},
+                            {"rotation", vec3},
+                            {"scale", vec3},
+                            {"components", {{"type", "array"}, {"items", {{"oneOf", componentRefs}}}}},
+                            {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/GameObject"}}}}}}},
+                          {"additionalProperties", false}};
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "arpg scene or template"},
             {"type", "object"},

@@ -45,18 +45,26 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
+vec3 Transform::position() const {
+    return vec3(localToWorldMatrix()[3]);
+}
 
-quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 vec3 Transform::lossyScale() const {
     const glm::mat4& m = localToWorldMatrix();
     return {glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))};
 }
 
-void Transform::SetPosition(vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
 void Transform::SetRotation(quat r) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
@@ -70,11 +78,17 @@ void Transform::SetPositionAndRotation(vec3 p, quat r) {
     SetLocalPose(p, r);
 }
 
-vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
+vec3 Transform::TransformPoint(vec3 p) const {
+    return vec3(localToWorldMatrix() * glm::vec4(p, 1));
+}
 
-vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * glm::vec4(v, 0)); }
+vec3 Transform::TransformVector(vec3 v) const {
+    return vec3(localToWorldMatrix() * glm::vec4(v, 0));
+}
 
-vec3 Transform::InverseTransformPoint(vec3 p) const { return vec3(worldToLocalMatrix() * glm::vec4(p, 1)); }
+vec3 Transform::InverseTransformPoint(vec3 p) const {
+    return vec3(worldToLocalMatrix() * glm::vec4(p, 1));
+}
 
 void Transform::Translate(vec3 offset, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(offset) : offset));
@@ -82,8 +96,10 @@ void Transform::Translate(vec3 offset, Space space) {
 
 void Transform::Rotate(vec3 eulerDegrees, Space space) {
     const quat q = EulerDegrees(eulerDegrees);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::RotateAround(vec3 point, vec3 axis, float degrees) {

@@ -87,14 +87,21 @@ void World::RunHook(Hook hook) {
         Component* c = list[i];
         if (!c) continue;
         switch (hook) {
-            case Hook::FixedUpdate: c->FixedUpdate(); break;
-            case Hook::Update: c->Update(); break;
-            case Hook::LateUpdate: c->LateUpdate(); break;
+            case Hook::FixedUpdate:
+                c->FixedUpdate();
+                break;
+            case Hook::Update:
+                c->Update();
+                break;
+            case Hook::LateUpdate:
+                c->LateUpdate();
+                break;
             case Hook::OnGUI:
                 for (auto& s : subsystems_) s.subsystem->ComponentGuiBegin();
                 c->OnGUI();
                 break;
-            case Hook::Count: break;
+            case Hook::Count:
+                break;
         }
     }
     if (hookDirty_[static_cast<int>(hook)]) CompactHook(hook);
@@ -135,8 +142,10 @@ void World::Enable(Component& c) {
     c.enabledCalled_ = true;
     c.OnEnable();
     if (!c.isActiveAndEnabled()) return;
-    if (c.started_) AddToHooks(c);
-    else QueueStart(c);
+    if (c.started_)
+        AddToHooks(c);
+    else
+        QueueStart(c);
 }
 
 void World::Disable(Component& c) {
@@ -249,8 +258,8 @@ void CopyTree(World& world, GameObject& source, GameObject& copy, TreeRemap& rem
 GameObject& World::CloneTree(GameObject& source, std::vector<GameObject*>* created) {
     TreeRemap remap;
     GameObject& root = NewObject(source.name());
-    CopyTree(*this, source, root, remap, [this](std::string n) -> GameObject& { return NewObject(std::move(n)); },
-             created);
+    CopyTree(
+        *this, source, root, remap, [this](std::string n) -> GameObject& { return NewObject(std::move(n)); }, created);
     for (const auto& [from, to] : remap.pairs)
         for (const auto& c : to->components())
             if (c->type().record().hasRefs) RecordRemap(c->type().record(), c->type().Self(c.get()), remap);
@@ -260,7 +269,8 @@ GameObject& World::CloneTree(GameObject& source, std::vector<GameObject*>* creat
 GameObject* World::Instantiate(const Prefab& prefab, vec3 position, quat rotation, Transform* parent) {
     GameObject* source = prefab.source();
     if (!source) {
-        log_.Error("Instantiate: the template " + (prefab.name().empty() ? std::string("is not set") : "\"" + prefab.name() + "\" is gone"));
+        log_.Error("Instantiate: the template " +
+                   (prefab.name().empty() ? std::string("is not set") : "\"" + prefab.name() + "\" is gone"));
         return nullptr;
     }
     GameObject& copy = CloneTree(*source);
@@ -294,7 +304,9 @@ void World::DestroyImmediate(GameObject* object) {
     if (object) DestroyNow(*object);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().persistent_ = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().persistent_ = true;
+}
 
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
@@ -339,8 +351,10 @@ void World::ProcessDestruction() {
         for (Delayed& d : delayedDestroys_) {
             GameObject* o = d.object.get();
             if (!o) continue;
-            if (d.dueTime <= time_.time + 1e-6) Destroy(o);
-            else delayedDestroys_[kept++] = d;
+            if (d.dueTime <= time_.time + 1e-6)
+                Destroy(o);
+            else
+                delayedDestroys_[kept++] = d;
         }
         delayedDestroys_.resize(kept);
     }
@@ -385,8 +399,10 @@ void World::Retagged(GameObject& o, const std::string& oldTag) {
 }
 
 void World::ActiveChanged(GameObject& o, bool active) {
-    if (active) IndexAdd(tagIndex_, o.tag_, &o, o.tagSlot_);
-    else IndexRemove(tagIndex_, o.tag_, &o, o.tagSlot_);
+    if (active)
+        IndexAdd(tagIndex_, o.tag_, &o, o.tagSlot_);
+    else
+        IndexRemove(tagIndex_, o.tag_, &o, o.tagSlot_);
 }
 
 std::span<GameObject* const> World::ObjectsWithTag(std::string_view tag) const {
@@ -492,7 +508,9 @@ std::filesystem::path World::SceneFile(std::string_view nameOrPath) const {
     return assets_.contentDir() / "scenes" / (std::string(nameOrPath) + ".json");
 }
 
-void World::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
+void World::LoadScene(std::string_view nameOrPath) {
+    pendingScene_ = std::string(nameOrPath);
+}
 
 void World::LoadScene(int buildIndex) {
     const auto& scenes = buildScenes();
@@ -507,8 +525,8 @@ LoadResult World::LoadSceneNow(std::string_view nameOrPath) {
     const auto& scenes = buildScenes();
     const auto it = std::find(scenes.begin(), scenes.end(), nameOrPath);
     const int buildIndex = it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
-    std::string name = LooksLikePath(nameOrPath) ? std::filesystem::path(nameOrPath).stem().string()
-                                                  : std::string(nameOrPath);
+    std::string name =
+        LooksLikePath(nameOrPath) ? std::filesystem::path(nameOrPath).stem().string() : std::string(nameOrPath);
     return DoLoadScene(SceneFile(nameOrPath), std::move(name), buildIndex);
 }
 

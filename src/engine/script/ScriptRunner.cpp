@@ -9,13 +9,19 @@
 namespace engine {
 namespace {
 
-int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
+int FramesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * 60.0));
+}
 
 bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
+    if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
     else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
         out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
@@ -24,12 +30,16 @@ bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
         if (!o) o = FindByNameOrTag(world, name);
         if (!o) return error = "no object \"" + name + "\"", false;
         out = o;
-    } else if (j.is_null()) out = std::monostate{};
-    else return error = "unsupported argument " + j.dump(), false;
+    } else if (j.is_null())
+        out = std::monostate{};
+    else
+        return error = "unsupported argument " + j.dump(), false;
     return true;
 }
 
-std::string OpOf(const Json& step) { return step.contains("op") && step["op"].is_string() ? step["op"].get<std::string>() : "=="; }
+std::string OpOf(const Json& step) {
+    return step.contains("op") && step["op"].is_string() ? step["op"].get<std::string>() : "==";
+}
 
 StepStatus Fail(StepContext& ctx, std::string why) {
     ctx.failure = std::move(why);
@@ -42,7 +52,8 @@ StepStatus Wait(StepContext& ctx) {
 }
 
 StepStatus Set(StepContext& ctx) {
-    if (!ctx.step["set"].is_string() || !ctx.step.contains("value")) return Fail(ctx, "\"set\" takes a path and a \"value\"");
+    if (!ctx.step["set"].is_string() || !ctx.step.contains("value"))
+        return Fail(ctx, "\"set\" takes a path and a \"value\"");
     FieldAccess r = WriteField(ctx.world, ctx.step["set"].get<std::string>(), ctx.step["value"]);
     return r.ok() ? StepStatus::Done : Fail(ctx, r.error);
 }
@@ -63,7 +74,8 @@ StepStatus ExpectCount(StepContext& ctx) {
     const std::string key = ctx.step["expectCount"].get<std::string>();
     const int count = CountNamedOrTagged(ctx.world, key);
     std::string error;
-    if (!CompareJson(count, OpOf(ctx.step), ctx.step["value"], error)) return Fail(ctx, "count of \"" + key + "\": " + error);
+    if (!CompareJson(count, OpOf(ctx.step), ctx.step["value"], error))
+        return Fail(ctx, "count of \"" + key + "\": " + error);
     return StepStatus::Done;
 }
 
@@ -81,8 +93,10 @@ StepStatus Spawn(StepContext& ctx) {
     if (!ctx.step["spawn"].is_string()) return Fail(ctx, "\"spawn\" takes a template or object name");
     const std::string name = ctx.step["spawn"].get<std::string>();
     Prefab prefab;
-    if (GameObject* original = FindByNameOrTag(ctx.world, name)) prefab = Prefab(original, name);
-    else if (LoadResult r = ctx.world.LoadTemplate(name, prefab); !r.ok()) return Fail(ctx, r.error);
+    if (GameObject* original = FindByNameOrTag(ctx.world, name))
+        prefab = Prefab(original, name);
+    else if (LoadResult r = ctx.world.LoadTemplate(name, prefab); !r.ok())
+        return Fail(ctx, r.error);
     vec3 position{0}, euler{0};
     auto readVec = [&](const char* key, vec3& out) {
         if (!ctx.step.contains(key)) return true;
@@ -94,7 +108,8 @@ StepStatus Spawn(StepContext& ctx) {
         }
         return true;
     };
-    if (!readVec("position", position) || !readVec("rotation", euler)) return Fail(ctx, "position and rotation are [x, y, z]");
+    if (!readVec("position", position) || !readVec("rotation", euler))
+        return Fail(ctx, "position and rotation are [x, y, z]");
     GameObject* copy = ctx.world.Instantiate(prefab, position, EulerDegrees(euler));
     if (!copy) return Fail(ctx, "cannot spawn \"" + name + "\"");
     if (ctx.step.contains("as") && ctx.step["as"].is_string()) copy->SetName(ctx.step["as"].get<std::string>());
@@ -165,14 +180,22 @@ bool CompareJson(const Json& found, const std::string& op, const Json& expected,
     if (found.is_number() && expected.is_number()) {
         const double a = found.get<double>(), b = expected.get<double>();
         bool ok = false;
-        if (op == "==") ok = a == b;
-        else if (op == "!=") ok = a != b;
-        else if (op == "<") ok = a < b;
-        else if (op == "<=") ok = a <= b;
-        else if (op == ">") ok = a > b;
-        else if (op == ">=") ok = a >= b;
-        else if (op == "~") ok = std::fabs(a - b) <= 0.01 + 1e-9;
-        else return error = "unknown op \"" + op + "\"", false;
+        if (op == "==")
+            ok = a == b;
+        else if (op == "!=")
+            ok = a != b;
+        else if (op == "<")
+            ok = a < b;
+        else if (op == "<=")
+            ok = a <= b;
+        else if (op == ">")
+            ok = a > b;
+        else if (op == ">=")
+            ok = a >= b;
+        else if (op == "~")
+            ok = std::fabs(a - b) <= 0.01 + 1e-9;
+        else
+            return error = "unknown op \"" + op + "\"", false;
         return ok || describe(op.c_str());
     }
     if (op == "==") return found == expected || describe("==");
@@ -195,7 +218,9 @@ void ScriptRunner::AddStep(std::string key, StepHandler handler, int priority) {
     steps_[std::move(key)] = {std::move(handler), priority};
 }
 
-void ScriptRunner::AddSetting(std::string key, SettingHandler handler) { settings_[std::move(key)] = std::move(handler); }
+void ScriptRunner::AddSetting(std::string key, SettingHandler handler) {
+    settings_[std::move(key)] = std::move(handler);
+}
 
 ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& script) {
     ScriptOutcome out;
@@ -224,7 +249,8 @@ ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& scrip
         if (!setting->second(world, *it, error)) return out.message = script.string() + ": /" + key + ": " + error, out;
     }
     if (json.contains("scene")) {
-        if (!json["scene"].is_string()) return out.message = script.string() + ": /scene: expected a scene name or path", out;
+        if (!json["scene"].is_string())
+            return out.message = script.string() + ": /scene: expected a scene name or path", out;
         std::string scene = json["scene"].get<std::string>();
         const auto& build = world.buildScenes();
         if (std::find(build.begin(), build.end(), scene) == build.end()) scene = (baseDir / scene).string();

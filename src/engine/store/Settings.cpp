@@ -5,10 +5,8 @@
 namespace engine {
 
 Settings::Settings(World& world, const std::filesystem::path& dataDir)
-    : log_(world.log()),
-      opened_(store_.Open(SettingsFileIn(dataDir.empty() ? DefaultDataDir() : dataDir))) {
-    const bool healthy =
-        opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
+    : log_(world.log()), opened_(store_.Open(SettingsFileIn(dataDir.empty() ? DefaultDataDir() : dataDir))) {
+    const bool healthy = opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
     log_.Write(healthy ? LogLevel::Info : LogLevel::Error, opened_.message);
 }
 

@@ -19,7 +19,7 @@ class World;
 /// when the file was damaged or cannot be used), and a failing commit once until a commit
 /// succeeds again, so a full disk does not flood the log with one line per frame.
 class Settings : public Subsystem {
-  public:
+public:
     /// Opens `dataDir`/settings.db, or the one in DefaultDataDir() when `dataDir` is empty (the
     /// app passes its --data-dir option here).
     explicit Settings(World& world, const std::filesystem::path& dataDir = {});
@@ -31,7 +31,7 @@ class Settings : public Subsystem {
 
     void FrameEnd() override;
 
-  private:
+private:
     Log& log_;
     SettingsStore store_;
     StoreOpenResult opened_;

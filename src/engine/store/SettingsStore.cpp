@@ -168,8 +168,7 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     const std::string base = ".damaged-" + UtcStamp();
     fs::path target = WithSuffix(file, base);
     std::error_code ec;
-    for (int attempt = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec);
-         ++attempt) {
+    for (int attempt = 2; fs::exists(target, ec) || fs::exists(WithSuffix(target, "-wal"), ec); ++attempt) {
         target = WithSuffix(file, base + "-" + std::to_string(attempt));
     }
     fs::rename(file, target, ec);
@@ -235,8 +234,7 @@ struct SettingsStore::Impl {
     // empty.
     std::optional<OpenFailure> TryOpen(const fs::path& path, bool& created) {
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db.get(), 1);
@@ -245,33 +243,27 @@ struct SettingsStore::Impl {
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-        const std::optional<std::string> mode =
-            PragmaValue(db.get(), "PRAGMA journal_mode=WAL", rc);
+        const std::optional<std::string> mode = PragmaValue(db.get(), "PRAGMA journal_mode=WAL", rc);
         if (rc != SQLITE_OK) return Fail(rc);
         if (mode != "wal") return Fail(OpenFailure{true, "cannot switch to write-ahead logging"});
         if (PragmaValue(db.get(), "PRAGMA synchronous=FULL", rc); rc != SQLITE_OK) return Fail(rc);
 
         const std::optional<std::string> check = PragmaValue(db.get(), "PRAGMA quick_check", rc);
         if (rc != SQLITE_OK) return Fail(rc);
-        if (check != "ok")
-            return Fail(
-                OpenFailure{true, "integrity check: " + OneLine(check.value_or("no result"))});
+        if (check != "ok") return Fail(OpenFailure{true, "integrity check: " + OneLine(check.value_or("no result"))});
 
         const std::optional<std::string> version = PragmaValue(db.get(), "PRAGMA user_version", rc);
         if (rc != SQLITE_OK) return Fail(rc);
-        const std::optional<std::string> tables =
-            PragmaValue(db.get(), "SELECT count(*) FROM sqlite_schema", rc);
+        const std::optional<std::string> tables = PragmaValue(db.get(), "SELECT count(*) FROM sqlite_schema", rc);
         if (rc != SQLITE_OK) return Fail(rc);
         created = version == "0" && tables == "0";
         if (created) {
             rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT;", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return Fail(rc);
         } else if (version != std::to_string(kSchemaVersion)) {
-            return Fail(OpenFailure{
-                true, "not a settings database (layout version " + version.value_or("?") + ")"});
+            return Fail(OpenFailure{true, "not a settings database (layout version " + version.value_or("?") + ")"});
         }
         if (auto failure = Load()) return Fail(std::move(*failure));
         if (auto failure = PrepareWrites()) return Fail(std::move(*failure));
@@ -312,9 +304,7 @@ struct SettingsStore::Impl {
         return std::nullopt;
     }
 
-    std::optional<OpenFailure> Fail(int resultCode) {
-        return Fail(FailureFrom(db.get(), resultCode));
-    }
+    std::optional<OpenFailure> Fail(int resultCode) { return Fail(FailureFrom(db.get(), resultCode)); }
     std::optional<OpenFailure> Fail(OpenFailure failure) {
         Close();
         values.clear();
@@ -335,8 +325,7 @@ struct SettingsStore::Impl {
                     } else if constexpr (std::is_same_v<T, float>) {
                         sqlite3_bind_double(statement, 3, v);
                     } else {
-                        sqlite3_bind_text(statement, 3, v.data(), static_cast<int>(v.size()),
-                                          SQLITE_STATIC);
+                        sqlite3_bind_text(statement, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
                     }
                 },
                 *value);
@@ -371,8 +360,7 @@ StoreOpenResult SettingsStore::Open(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         return {StoreOpenOutcome::MemoryOnly,
-                name + ": cannot create its folder (" + ec.message() +
-                    "); settings will not be saved this session",
+                name + ": cannot create its folder (" + ec.message() + "); settings will not be saved this session",
                 {}};
     }
 
@@ -381,14 +369,11 @@ StoreOpenResult SettingsStore::Open(const fs::path& file) {
     std::optional<OpenFailure> failure = impl.TryOpen(file, created);
     if (!failure) {
         if (created) return {StoreOpenOutcome::Created, name + ": created", {}};
-        return {StoreOpenOutcome::Opened,
-                name + ": loaded " + std::to_string(impl.values.size()) + " values",
-                {}};
+        return {StoreOpenOutcome::Opened, name + ": loaded " + std::to_string(impl.values.size()) + " values", {}};
     }
     if (!existed || !failure->fileAtFault) {
         return {StoreOpenOutcome::MemoryOnly,
-                name + ": cannot be used (" + failure->reason +
-                    "); settings will not be saved this session",
+                name + ": cannot be used (" + failure->reason + "); settings will not be saved this session",
                 {}};
     }
 
@@ -396,13 +381,12 @@ StoreOpenResult SettingsStore::Open(const fs::path& file) {
     const std::optional<fs::path> movedTo = MoveAside(file, moveError);
     if (!movedTo) {
         return {StoreOpenOutcome::MemoryOnly,
-                name + " is damaged or unreadable (" + failure->reason +
-                    ") and could not be moved aside (" + moveError +
-                    "); it is left untouched and settings will not be saved this session",
+                name + " is damaged or unreadable (" + failure->reason + ") and could not be moved aside (" +
+                    moveError + "); it is left untouched and settings will not be saved this session",
                 {}};
     }
-    const std::string damage = name + " was damaged or unreadable (" + failure->reason +
-                               "); moved it to " + movedTo->string();
+    const std::string damage =
+        name + " was damaged or unreadable (" + failure->reason + "); moved it to " + movedTo->string();
     if (std::optional<OpenFailure> again = impl.TryOpen(file, created)) {
         return {StoreOpenOutcome::MemoryOnly,
                 damage + ", but a new one cannot be made either (" + again->reason +
@@ -476,8 +460,8 @@ StoreCommitResult SettingsStore::Commit() {
     if (!HasPendingChanges()) return {};
     const int rc = impl.WritePending();
     if (rc != SQLITE_DONE) {
-        std::string message = "Settings store " + impl.file.string() + ": could not save (" +
-                              sqlite3_errmsg(impl.db.get()) + ")";
+        std::string message =
+            "Settings store " + impl.file.string() + ": could not save (" + sqlite3_errmsg(impl.db.get()) + ")";
         if (!sqlite3_get_autocommit(impl.db.get())) Run(impl.rollback.get());
         return {false, std::move(message)};
     }

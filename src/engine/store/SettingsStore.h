@@ -52,7 +52,7 @@ struct StoreCommitResult {
 ///
 /// Not thread-safe; it belongs to the game thread like the rest of the World.
 class SettingsStore {
-  public:
+public:
     /// An empty store that keeps values in memory only until Open() succeeds.
     SettingsStore();
     ~SettingsStore();
@@ -86,7 +86,7 @@ class SettingsStore {
     /// changes stay pending, so the next Commit() tries again with everything.
     StoreCommitResult Commit();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
