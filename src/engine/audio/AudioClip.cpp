@@ -37,15 +37,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, co
         float length = SecondsOf(chunk->alen, frequency, format, channels);
         return std::shared_ptr<AudioClip>(new AudioClip(length, std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk)));
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &samples, &bytes)) {
         error = path + ": not a sound file (" + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    float length = SecondsOf(bytes, spec.freq, spec.format, spec.channels);
+    float length = SecondsOf(bytes, wav.freq, wav.format, wav.channels);
     return std::shared_ptr<AudioClip>(new AudioClip(length, nullptr));
 }
 
