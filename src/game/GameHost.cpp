@@ -41,8 +41,8 @@ engine::WorldOptions WorldOptionsFor(const HostOptions& options) {
 
 GameHost::GameHost(HostOptions options)
     : options_(std::move(options)), world_(std::make_unique<engine::World>(WorldOptionsFor(options_))) {
-    RegisterAllComponents(world_->registry());
     engine::World& world = *world_;
+    RegisterAllComponents(world.registry());
     if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
     engine::InstallInput(world);
     engine::GraphicsOptions graphics;
@@ -63,8 +63,8 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world.AddSubsystem<engine::Physics>(world);
-    world_->AddSubsystem<engine::Settings>(*world_, options_.dataDir);
-    world_->AddSubsystem<engine::Gui>(world);
+    world.AddSubsystem<engine::Settings>(world, options_.dataDir);
+    world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     AddSummaryStep(scripts_, summary_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
