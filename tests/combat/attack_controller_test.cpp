@@ -16,6 +16,7 @@
 #include "movement/ARPGcameraC.h"
 #include "movement/CharacterMotorC.h"
 #include "status/StatusC.h"
+#include "support/TestTextures.h"
 #include "support/TestWorld.h"
 #include "world/GlobalConditionC.h"
 
@@ -24,18 +25,13 @@ using game::AttackTriggerC;
 using game::StatusC;
 using game::whileAtk;
 using testing_support::kFrame;
+using testing_support::MakeIcon;
 using testing_support::TestWorld;
 
 namespace {
 
 constexpr float kSwingClipLength = 0.4f;
 
-Asset<Texture> MakeIcon(const std::string& name) {
-    Image image;
-    image.width = image.height = 2;
-    image.pixels.assign(16, 255);
-    return Asset<Texture>(std::make_shared<Texture>(std::move(image)), name);
-}
 constexpr const char* kCarrier = "CombatTestCarrier";
 
 /// Counts the messages a skill sends to its caster.

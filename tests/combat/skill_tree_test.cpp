@@ -16,6 +16,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/render/Texture.h"
 #include "status/StatusC.h"
+#include "support/TestTextures.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -23,16 +24,10 @@ using game::SkillButtonCanvasC;
 using game::SkillSlot;
 using game::SkillTreeCanvasC;
 using testing_support::kFrame;
+using testing_support::MakeIcon;
 using testing_support::TestWorld;
 
 namespace {
-
-Asset<Texture> MakeIcon(const std::string& name) {
-    Image image;
-    image.width = image.height = 2;
-    image.pixels.assign(16, 255);
-    return Asset<Texture>(std::make_shared<Texture>(std::move(image)), name);
-}
 
 /// A player with a skill window over a database of five skills, and a tree canvas whose slot 0
 /// is skill 1 (free at level 1) and slot 1 is skill 2 (needs skill 1), each with a button.

@@ -14,22 +14,17 @@
 #include "engine/render/Texture.h"
 #include "status/StatusC.h"
 #include "support/GuiSupport.h"
+#include "support/TestTextures.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 using game::SkillSetting;
 using game::SkillWindowC;
 using testing_support::kFrame;
+using testing_support::MakeIcon;
 using testing_support::TestWorld;
 
 namespace {
-
-Asset<Texture> MakeIcon(const std::string& name) {
-    Image image;
-    image.width = image.height = 2;
-    image.pixels.assign(16, 255);
-    return Asset<Texture>(std::make_shared<Texture>(std::move(image)), name);
-}
 
 /// A player with status, attack controller and skill window, and a database of six skills
 /// (id 0 the empty record) whose fields tell them apart.
