@@ -16,7 +16,6 @@
 #include "engine/scene/World.h"
 #include "status/DamagePopupC.h"
 #include "status/StatusC.h"
-#include "world/GlobalConditionC.h"
 
 using namespace engine;
 
@@ -108,7 +107,6 @@ GameObject& MakeMonster(World& world, int i, const Prefab& carrier) {
 }  // namespace
 
 ArenaResult RunGameArena(const ArenaConfig& config) {
-    game::GlobalConditionC::ResetGlobalState();  // no conversation freezes the monsters
     WorldOptions options;
     options.seed = kSeed;
     World world(options);

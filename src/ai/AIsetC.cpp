@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "ai/CarrierSpawn.h"
-#include "ai/CharacterMove.h"
+#include "common/CharacterMove.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -154,7 +154,7 @@ void AIsetC::Update() {
         return;
     }
     if (freeze || StatusFrozen()) return;
-    if (GlobalConditionC::freezeAll) {
+    if (GameState::Of(world()).freezeAll) {
         followState = AIState::Idle;
         PlayIdle();
         return;
@@ -229,7 +229,7 @@ engine::Routine AIsetC::Attack() {
 }
 
 void AIsetC::CheckDistance() {
-    if (followTarget && !GlobalConditionC::freezeAll) {
+    if (followTarget && !GameState::Of(world()).freezeAll) {
         if (glm::length(GetDestination() - transform().position()) > approachDistance) {
             followState = AIState::Moving;
         } else {

@@ -1,12 +1,12 @@
 #pragma once
 // The animation moves that monsters and patrolling characters make beyond the shared clip
-// helpers (movement/ClipPlayback.h), in both animation modes: clip-based animation of a model
+// helpers (common/ClipPlayback.h), in both animation modes: clip-based animation of a model
 // object (engine::Animation) or a state-machine animator (engine::Animator) driven by named
 // parameters and states named after clips.
 
 #include <string_view>
 
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 
 namespace engine {
 class Animator;

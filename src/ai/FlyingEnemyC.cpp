@@ -1,6 +1,6 @@
 #include "ai/FlyingEnemyC.h"
 
-#include "ai/CharacterMove.h"
+#include "common/CharacterMove.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "movement/CharacterMotorC.h"

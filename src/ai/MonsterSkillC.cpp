@@ -4,7 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -45,7 +45,7 @@ engine::Routine MonsterSkillC::BeginSkills() {
 }
 
 void MonsterSkillC::Update() {
-    if (GlobalConditionC::freezeAll || !begin || onSkill) return;
+    if (GameState::Of(world()).freezeAll || !begin || onSkill) return;
     if (wait >= delay) {
         StartRoutine(SkillAttempt(), "SkillAttempt");
         wait = 0;

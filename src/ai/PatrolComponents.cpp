@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ void PatrollingAiC::Describe(engine::TypeBuilder<PatrollingAiC>& t) {
 }
 
 void PatrollingAiC::Update() {
-    if (GlobalConditionC::freezeAll) {
+    if (GameState::Of(world()).freezeAll) {
         Rest();
         return;
     }
@@ -75,7 +75,7 @@ void PatrollingAiWaypointC::Describe(engine::TypeBuilder<PatrollingAiWaypointC>&
 }
 
 void PatrollingAiWaypointC::Update() {
-    if (GlobalConditionC::freezeAll) return;
+    if (GameState::Of(world()).freezeAll) return;
     if (AiIdle()) Advance(world().time().deltaTime);
 }
 
@@ -105,7 +105,7 @@ void NPCPatrollingC::Start() {
 }
 
 void NPCPatrollingC::Update() {
-    if (freeze || GlobalConditionC::freezeAll) {
+    if (freeze || GameState::Of(world()).freezeAll) {
         Rest();
         return;
     }

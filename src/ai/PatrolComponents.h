@@ -6,7 +6,7 @@
 //   NPCPatrollingC         a non-player character (no AI) walking waypoints unless `freeze` is set.
 //
 // A monster's patrol pauses, timers and all, while its AI is not Idle and resumes where it was
-// when the AI returns to Idle. All of them hold still while GlobalConditionC::freezeAll is set:
+// when the AI returns to Idle. All of them hold still while the game-wide freezeAll is set:
 // PatrollingAiC and NPCPatrollingC stand idle and restart their rest, PatrollingAiWaypointC
 // simply waits. Monster patrols take their model, clips, animation mode and animator from the AI.
 

@@ -1,6 +1,6 @@
 #include "ai/PatrolCycle.h"
 
-#include "ai/CharacterMove.h"
+#include "common/CharacterMove.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

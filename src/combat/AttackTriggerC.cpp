@@ -21,7 +21,7 @@
 #include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
 #include "status/StatusC.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -167,8 +167,8 @@ void AttackTriggerC::SetUpCamera() {
 
 void AttackTriggerC::Update() {
     StatusC* status = Status();
-    if (freeze || atkDelay || world().time().timeScale == 0 || (status && status->freeze) || FreezeAll() ||
-        GlobalConditionC::freezePlayer)
+    if (freeze || atkDelay || world().time().timeScale == 0 || (status && status->freeze) || GameState::Of(world()).freezeAll ||
+        GameState::Of(world()).freezePlayer)
         return;
     const float dt = world().time().deltaTime;
     engine::CharacterController* controller = Controller();
@@ -366,7 +366,7 @@ void AttackTriggerC::Flinch(engine::vec3 dir) {
     const StatusC* status = Status();
     if (sound.hurtVoice && status && status->health > 0)
         if (engine::AudioSource* source = Voice()) source->PlayOneShot(sound.hurtVoice);
-    if (GlobalConditionC::freezePlayer) return;
+    if (GameState::Of(world()).freezePlayer) return;
     knock = dir;
     SetControl(false);
     StartRoutine(KnockBack(), "KnockBack");

@@ -34,7 +34,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 
 namespace engine {
 class AudioSource;

@@ -2,6 +2,7 @@
 
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/AreaDamageSkillC.h"
+#include "combat/AttackKeysC.h"
 #include "combat/AttackTriggerC.h"
 #include "combat/BulletChildGetDamageC.h"
 #include "combat/BulletMultipleSpawnC.h"
@@ -35,6 +36,7 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Register<SkillWindowC>();
     registry.Register<SkillTreeCanvasC>();
     registry.Register<SkillButtonCanvasC>();
+    registry.Register<AttackKeysC>();
 }
 
 }  // namespace game

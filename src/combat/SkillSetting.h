@@ -8,7 +8,7 @@
 #include "engine/core/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Handles.h"
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "movement/ARPGcameraC.h"
 
+#include "common/GameState.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,7 +80,7 @@ void ARPGcameraC::LateUpdate() {
     if (!followed) return;
     if (!targetBody) targetBody = followed;
     const engine::Time& time = world().time();
-    if (time.timeScale == 0 || FreezeAll()) return;
+    if (time.timeScale == 0 || GameState::Of(world()).freezeAll) return;
     const engine::Input* input = world().Get<engine::Input>();
 
     if (const auto* stick = aimStick ? aimStick->GetComponent<engine::Joystick>() : nullptr) {
@@ -99,7 +101,7 @@ void ARPGcameraC::LateUpdate() {
     transform().SetRotation(rotation);
     aim = engine::EulerDegrees({y - aimAngle, x, 0});
 
-    if (!FreezePlayer() && AnyBodyTurnInput())
+    if (!GameState::Of(world()).freezePlayer && AnyBodyTurnInput())
         if (engine::GameObject* body = targetBody.get()) body->transform().SetRotation(engine::EulerDegrees({0, x, 0}));
 
     const engine::vec3 lookPoint = followed->transform().position() + engine::vec3(0, targetHeight, 0);

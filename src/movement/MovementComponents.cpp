@@ -2,7 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "movement/ARPGcameraC.h"
-#include "movement/AttackKeysC.h"
 #include "movement/CharacterMotorC.h"
 #include "movement/MinimapCameraC.h"
 #include "movement/MouseOrbitC.h"
@@ -26,7 +25,6 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<SwitchAimModeC>();
     registry.Register<MinimapCameraC>();
     registry.Register<MouseOrbitC>();
-    registry.Register<AttackKeysC>();
 }
 
 }  // namespace game

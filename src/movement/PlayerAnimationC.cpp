@@ -1,5 +1,7 @@
 #include "movement/PlayerAnimationC.h"
 
+#include "common/GameState.h"
+
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
@@ -75,7 +77,7 @@ const Clip& PlayerAnimationC::GroundClip(float horizontal, float vertical) const
 void PlayerAnimationC::Update() {
     if (world().time().timeScale == 0) return;
     engine::GameObject* model = mainModel.get();
-    if (FreezeAll() || FreezePlayer()) {
+    if (GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) {
         CrossFadeTo(model, idle);
         return;
     }

@@ -1,5 +1,7 @@
 #include "movement/PlayerInputControllerC.h"
 
+#include "common/GameState.h"
+
 #include <algorithm>
 
 #include <glm/geometric.hpp>
@@ -136,7 +138,7 @@ void PlayerInputControllerC::Update() {
             recoverStamina += time.deltaTime;
     }
 
-    if (status_.freeze.ReadBool() || FreezeAll() || FreezePlayer()) {
+    if (status_.freeze.ReadBool() || GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) {
         if (m) m->inputMoveDirection = vec3(0);
         return;
     }

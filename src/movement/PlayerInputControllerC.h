@@ -18,7 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "movement/CharacterMotorC.h"
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 #include "movement/PlayerLinks.h"
 
 namespace engine {

@@ -1,7 +1,5 @@
 #include "movement/PlayerLinks.h"
 
-#include "world/GlobalConditionC.h"
-
 #include "engine/scene/GameObject.h"
 
 namespace game {
@@ -107,13 +105,6 @@ void AttackLink::Bind(engine::GameObject* player) {
     aimingType.Bind(player, "AttackTriggerC", "aimingType");
     cameraZoomPoint.Bind(player, "AttackTriggerC", "cameraZoomPoint");
     mainCamera.Bind(player, "AttackTriggerC", "Maincam");
-}
-
-bool FreezeAll() {
-    return GlobalConditionC::freezeAll;
-}
-bool FreezePlayer() {
-    return GlobalConditionC::freezePlayer;
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
 // Where movement reads and writes the state of the player's other components: the status
-// (StatusC), the attack controller (AttackTriggerC) and the game-wide freeze flags
-// (GlobalConditionC). Those components belong to other areas of the game, so movement reaches
+// (StatusC) and the attack controller (AttackTriggerC). Those components belong to other areas of the game, so movement reaches
 // their fields by component name and field name, through the field lists every component
 // declares. A missing component or field reads as false / null and writes nowhere, so a
 // character without an attack controller (a test rig, a mount) moves all the same.
@@ -54,10 +53,5 @@ struct AttackLink {
     LinkedField useMecanim, mainModel, isCasting, flinch, aimingType, cameraZoomPoint, mainCamera;
     void Bind(engine::GameObject* player);
 };
-
-/// GlobalConditionC::freezeAll and freezePlayer: characters hold still during a conversation that
-/// does not pause time, and the player's input stops while riding.
-bool FreezeAll();
-bool FreezePlayer();
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "movement/PlayerMecanimAnimationC.h"
 
+#include "common/GameState.h"
+
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -46,7 +48,7 @@ void PlayerMecanimAnimationC::Update() {
     flinch = attack_.flinch.ReadBool();
     if (a) a->SetBool(hurtState, flinch);
     if (attacking || flinch) return;
-    if (FreezeAll() || FreezePlayer()) return;
+    if (GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) return;
 
     if (!TouchedGroundBelow(controller.get())) {
         jumping = true;

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 
 namespace game {
 

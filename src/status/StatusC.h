@@ -19,7 +19,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 #include "status/StatusTypes.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 namespace {
@@ -23,7 +23,7 @@ int PoisonSteps(float dur) {
 }  // namespace
 
 void StatusC::ApplyAbnormalStat(int statId, float dur) {
-    if (GlobalConditionC::freezePlayer) return;  // no ailment takes hold on anyone while the player rides
+    if (GameState::Of(world()).freezePlayer) return;  // no ailment takes hold on anyone while the player rides
     switch (static_cast<AilmentCode>(statId)) {
         case AilmentCode::Poison:
             StartRoutine(OnPoison(PoisonSteps(dur)), "OnPoison");

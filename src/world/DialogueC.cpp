@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "ai/CharacterMove.h"
+#include "common/CharacterMove.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -97,7 +97,7 @@ void DialogueC::NextPage() {
     if (freezeTime)
         world().time().timeScale = 0;
     else
-        GlobalConditionC::freezeAll = true;
+        GameState::Of(world()).freezeAll = true;
     talkFinish = false;
     SetCursorFree(true);
     showGui = true;
@@ -119,7 +119,7 @@ void DialogueC::CloseTalk() {
     showGui = false;
     world().time().timeScale = 1;
     SetCursorFree(false);
-    GlobalConditionC::freezeAll = false;
+    GameState::Of(world()).freezeAll = false;
     s = 0;
 }
 
@@ -193,7 +193,7 @@ void DialogueC::OnGUI() {
     if (!gui || !player) return;
     gui->ScaleToScreen(nativeSize);
     const float centre = nativeSize.x / 2, bottom = nativeSize.y;
-    if (enter && !showGui && !GlobalConditionC::interacting && activateSelf) {
+    if (enter && !showGui && !GameState::Of(world()).interacting && activateSelf) {
         if (gui->Button({centre - 130, bottom - 180, 260, 80}, engine::GuiContent(button))) NextPage();
     }
     if (showGui && s <= static_cast<int>(message.size())) {
@@ -210,7 +210,7 @@ void DialogueC::Update() {
     TurnTowardEachOther(realDt);
     const engine::Input* input = world().Get<engine::Input>();
     if (input && enter && activateSelf && input->GetKeyDown("e")) {
-        if (!(s == 0 && GlobalConditionC::interacting)) NextPage();
+        if (!(s == 0 && GameState::Of(world()).interacting)) NextPage();
     }
 }
 

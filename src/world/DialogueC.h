@@ -8,7 +8,7 @@
 // key "e" all call NextPage().
 //
 // While the box is open the game is paused (time scale 0) or, with `freezeTime` cleared,
-// GlobalConditionC::freezeAll is raised so other characters hold still. Typing and the smooth
+// the game-wide freezeAll is raised so other characters hold still. Typing and the smooth
 // turning of player and character run on real time, so they go on while the game is paused.
 //
 // The character's trigger volume records the player who walks in, and it also makes talking
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "common/GameState.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "world/GlobalConditionC.h"
+#include "common/GameState.h"
 
 namespace game {
 
@@ -89,7 +89,7 @@ void GateC::Update() {
         } else if (key < kKeysNeeded) {
             talking = true;
         } else {
-            GlobalConditionC::eventVar[kGateEvent] = kGateEventValue;
+            GameState::Of(world()).eventVar[kGateEvent] = kGateEventValue;
             move = true;
         }
     }

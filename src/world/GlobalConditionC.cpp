@@ -2,22 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "common/GameState.h"
 
 namespace game {
-
-std::array<int, GlobalConditionC::kEventVarCount> GlobalConditionC::eventVar{};
-bool GlobalConditionC::freezeAll = false;
-bool GlobalConditionC::freezePlayer = false;
-bool GlobalConditionC::interacting = false;
-int GlobalConditionC::playerId = 0;
-
-void GlobalConditionC::ResetGlobalState() {
-    eventVar.fill(0);
-    freezeAll = false;
-    freezePlayer = false;
-    interacting = false;
-    playerId = 0;
-}
 
 void GlobalConditionC::Describe(engine::TypeBuilder<GlobalConditionC>& t) {
     t.Field("eventId", &GlobalConditionC::eventId)
@@ -40,14 +27,14 @@ void GlobalConditionC::Update() {
 }
 
 bool GlobalConditionC::ConditionHolds() {
-    if (eventId < 0 || eventId >= kEventVarCount) {
+    if (!GameState::IsEventId(eventId)) {
         if (!reportedBadId_)
             world().log().Warning(gameObject().name() + ": event id " + std::to_string(eventId) +
                                   " is outside the event variables (0 to 19)");
         reportedBadId_ = true;
         return false;
     }
-    return eventVar[eventId] >= conditionValue;
+    return GameState::Of(world()).eventVar[eventId] >= conditionValue;
 }
 
 void GlobalConditionC::CheckCondition() {

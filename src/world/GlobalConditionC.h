@@ -1,16 +1,10 @@
 #pragma once
-// GlobalConditionC: the game-wide state that scripted world events share, and, as a scene
-// component, a condition watcher on one of its event variables.
-//
-// The state is static on purpose: one copy for the whole program, untouched by map loads, read
-// and written directly by the components that need it (dialogue, mounts, shops, gates, the save
-// data). Tests put it back to its start values with ResetGlobalState().
+// GlobalConditionC: a condition watcher on one of the game-wide event variables (GameState).
 //
 // The watcher tests `eventVar[eventId] >= conditionValue` once when it first runs (with
 // `checkFromStart`) and every frame (with `keepUpdate`); when it holds, it creates, enables,
 // removes or messages `targetObject`, and with `destroyWhenPass` removes its own object.
 
-#include <array>
 #include <span>
 #include <string>
 
@@ -29,24 +23,6 @@ inline std::span<const engine::EnumEntry> DescribeEnum(EvAction) {
 
 class GlobalConditionC : public engine::Component {
 public:
-    static constexpr int kEventVarCount = 20;
-
-    // Program-wide state ---------------------------------------------------------------------
-    /// Event variables by event id; saved with each slot.
-    static std::array<int, kEventVarCount> eventVar;
-    /// A conversation that does not pause time is open: characters hold still.
-    static bool freezeAll;
-    /// The player rides a mount: player input, attacks and ailments stop.
-    static bool freezePlayer;
-    /// A shop or crafting window is open.
-    static bool interacting;
-    /// Character id chosen on the title screen.
-    static int playerId;
-
-    /// Puts the program-wide state back to its start values (for tests and fresh runs).
-    static void ResetGlobalState();
-
-    // Condition watcher ------------------------------------------------------------------------
     int eventId = 1;
     int conditionValue = 1;
     /// The object acted on; for Spawn, the template copied.

@@ -6,6 +6,7 @@
 
 #include "ai/AIsetC.h"
 #include "ai/MonsterRig.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -130,9 +131,9 @@ TEST(MonsterStateTable, FollowsEveryRow) {
          State::Idle},
         {"any, freezeAll",
          {0, 1, 10},
-         [](MonsterWorld&, AIsetC& ai, GameObject*&) {
+         [](MonsterWorld& world, AIsetC& ai, GameObject*&) {
              ai.followState = State::Pausing;
-             GlobalConditionC::freezeAll = true;
+             game::GameState::Of(world).freezeAll = true;
          },
          State::Idle},
         {"any, Flinch",
@@ -335,14 +336,14 @@ TEST(MonsterFreezeAll, SendsMonstersToIdleAndClearingItResumesOnlyWithinDetectRa
     GameObject& player = world.MakePlayer({0, 1, 10});
     world.Run(2);
     ASSERT_EQ(ai.followState, State::Moving);
-    GlobalConditionC::freezeAll = true;
+    game::GameState::Of(world).freezeAll = true;
     world.Run(1);
     const vec3 held = ai.transform().position();
     world.RunFor(1.0);
     EXPECT_EQ(ai.followState, State::Idle);
     EXPECT_EQ(ai.transform().position(), held);
     player.transform().SetPosition({0, 1, 40});
-    GlobalConditionC::freezeAll = false;
+    game::GameState::Of(world).freezeAll = false;
     world.RunFor(0.5);
     EXPECT_EQ(ai.followState, State::Idle);
     player.transform().SetPosition({0, 1, 12});

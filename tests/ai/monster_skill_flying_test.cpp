@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/FlyingEnemyC.h"
+#include "common/GameState.h"
 #include "ai/MonsterRig.h"
 #include "ai/MonsterSkillC.h"
 #include "movement/CharacterMotorC.h"
@@ -75,7 +76,7 @@ TEST_F(SkillTimer, AMonsterWithOneSkillAlwaysUsesIt) {
 }
 
 TEST_F(SkillTimer, StandsStillWhileFreezeAllIsSet) {
-    game::GlobalConditionC::freezeAll = true;
+    game::GameState::Of(world).freezeAll = true;
     world.MakePlayer({0, 1, 3});
     world.RunFor(5.0);
     EXPECT_EQ(skills->wait, 0.0f);

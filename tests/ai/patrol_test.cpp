@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ai/MonsterRig.h"
+#include "common/GameState.h"
 #include "ai/PatrolComponents.h"
 
 using namespace engine;
 using ai_test::MonsterWorld;
 using game::AIsetC;
-using game::GlobalConditionC;
 using game::NPCPatrollingC;
 using game::PatrollingAiC;
 using game::PatrollingAiWaypointC;
@@ -108,7 +108,7 @@ TEST(Patrol, FreezeAllHoldsEveryPatrol) {
     ASSERT_EQ(farmer.state, 1);
     const float guardWait = waypoints.wait;
     const vec3 positions[] = {random.transform().position(), guard.transform().position(), npc.transform().position()};
-    GlobalConditionC::freezeAll = true;
+    game::GameState::Of(world).freezeAll = true;
     world.RunFor(1.0);
     EXPECT_EQ(random.transform().position(), positions[0]);
     EXPECT_EQ(guard.transform().position(), positions[1]);

@@ -18,6 +18,7 @@
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -64,7 +65,6 @@ protected:
         player.SetActive(true);
         world.Step(kFrame);
     }
-    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     std::size_t Carriers() const { return world.ObjectsNamed(kCarrier).size(); }
     double Now() const { return world.time().time; }
@@ -480,7 +480,7 @@ TEST_F(AttackController, AFlinchPushesThePlayerAlongTheHitFor1Point2Units) {
 }
 
 TEST_F(AttackController, AFlinchWhileRidingDoesNotPushThePlayer) {
-    game::GlobalConditionC::freezePlayer = true;
+    game::GameState::Of(world).freezePlayer = true;
     const vec3 start = player.transform().position();
     attack->Flinch({1, 0, 0});
     EXPECT_FALSE(attack->flinch);

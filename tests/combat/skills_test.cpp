@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "status/DamagePopupC.h"
 #include "support/CombatKit.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -29,7 +30,6 @@ protected:
         world.AddSubsystem<Physics>(world);
         for (StatusC* s : {&hero, &ally, &goblin, &wolf, &farAway}) s->gameObject().AddComponent<SphereCollider>();
     }
-    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     /// An area skill cast by `caster` for `side` at `at`, with a fixed carrier strength.
     game::AreaDamageSkillC& CastArea(StatusC& caster, const char* side, int strength, vec3 at = vec3(0)) {
@@ -168,10 +168,10 @@ TEST_F(Skills, AilmentAttacksRespectResistanceAndRiding) {
     goblin.CalculateStatus();
     ailment.InflictAbnormalStats(&goblin.gameObject());
     EXPECT_FALSE(goblin.poison);
-    game::GlobalConditionC::freezePlayer = true;
+    game::GameState::Of(world).freezePlayer = true;
     ailment.InflictAbnormalStats(&wolf.gameObject());
     EXPECT_FALSE(wolf.poison);
-    game::GlobalConditionC::freezePlayer = false;
+    game::GameState::Of(world).freezePlayer = false;
     ailment.InflictAbnormalStats(&wolf.gameObject());
     EXPECT_TRUE(wolf.poison);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/CombatKit.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -21,7 +22,6 @@ enum Buff { kBarrier = 1, kMagicBarrier = 2, kBrave = 3, kFaith = 4 };
 
 class Conditions : public ::testing::Test {
 protected:
-    void TearDown() override { game::GlobalConditionC::freezePlayer = false; }
 
     /// Seconds of game time since the condition was applied.
     double Elapsed() const { return world.time().time - start; }
@@ -176,7 +176,7 @@ TEST_F(Conditions, SilenceLastsItsDurationAndIsNotRenewed) {
 }
 
 TEST_F(Conditions, NothingTakesHoldWhileThePlayerRidesButBuffsDo) {
-    game::GlobalConditionC::freezePlayer = true;
+    game::GameState::Of(world).freezePlayer = true;
     for (int code : {kPoison, kSilence, kStun, kWeb}) s.ApplyAbnormalStat(code, 5.0f);
     EXPECT_FALSE(s.poison || s.silence || s.stun || s.web || s.freeze);
     s.ApplyBuff(kBrave, 5.0f, 10);

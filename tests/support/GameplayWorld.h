@@ -1,6 +1,6 @@
 #pragma once
 // A test world for characters and world events: physics, input and GUI subsystems, the game's input
-// bindings, and the program-wide event state reset before and after each test.
+// bindings. Each world has its own game-wide state (GameState), so tests start from a clean one.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/TestWorld.h"
-#include "world/GlobalConditionC.h"
 
 namespace testing_support {
 
@@ -26,12 +25,10 @@ inline engine::InputBindings GameBindings() {
 class GameplayWorld : public TestWorld {
 public:
     explicit GameplayWorld(engine::WorldOptions options = TestOptions()) : TestWorld(std::move(options)) {
-        game::GlobalConditionC::ResetGlobalState();
         physics = &AddSubsystem<engine::Physics>(*this);
         input = &AddSubsystem<engine::Input>(*this, GameBindings());
         gui = &AddSubsystem<engine::Gui>(*this);
     }
-    ~GameplayWorld() { game::GlobalConditionC::ResetGlobalState(); }
 
     /// An object tagged "Player" with a character controller, standing at `position`.
     engine::GameObject& MakePlayer(engine::vec3 position, std::string tag = "Player") {

@@ -6,6 +6,7 @@
 #include "support/GameplayWorld.h"
 #include "support/GuiSupport.h"
 #include "world/DialogueC.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -143,14 +144,14 @@ TEST_F(Dialogue, WithoutFreezingTimeRaisesFreezeAllUntilTheBoxCloses) {
     dialogue->message.resize(1);
     WalkIn();
     dialogue->NextPage();
-    EXPECT_TRUE(GlobalConditionC::freezeAll);
+    EXPECT_TRUE(game::GameState::Of(world).freezeAll);
     EXPECT_EQ(world.time().timeScale, 1.0f);
     EXPECT_EQ(world.input->cursorLockState(), CursorLockMode::None);
     EXPECT_TRUE(world.input->cursorVisible());
     world.RunFor(1.0);
-    EXPECT_TRUE(GlobalConditionC::freezeAll);
+    EXPECT_TRUE(game::GameState::Of(world).freezeAll);
     dialogue->NextPage();
-    EXPECT_FALSE(GlobalConditionC::freezeAll);
+    EXPECT_FALSE(game::GameState::Of(world).freezeAll);
     EXPECT_EQ(listener->heard, 1);
 }
 
@@ -172,14 +173,14 @@ TEST_F(Dialogue, LeavingTheVolumeMidTalkResumesTheGameAndSendsNothing) {
 
 TEST_F(Dialogue, KeyEDoesNotOpenWhileAShopHoldsInteractingButAdvancesAnOpenTalk) {
     WalkIn();
-    GlobalConditionC::interacting = true;
+    game::GameState::Of(world).interacting = true;
     PressE();
     EXPECT_EQ(dialogue->s, 0);
-    GlobalConditionC::interacting = false;
+    game::GameState::Of(world).interacting = false;
     PressE();
     ASSERT_EQ(dialogue->s, 1);
     TypeToTheEnd();
-    GlobalConditionC::interacting = true;
+    game::GameState::Of(world).interacting = true;
     PressE();
     EXPECT_EQ(dialogue->s, 2);
 }

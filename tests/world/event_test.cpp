@@ -6,6 +6,7 @@
 #include "support/GameplayWorld.h"
 #include "support/GuiSupport.h"
 #include "world/GateC.h"
+#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 #include "world/PickupKeyC.h"
 
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(Watcher, BelowTheConditionValueDoesNothing) {
-    GlobalConditionC::eventVar[3] = 1;
+    game::GameState::Of(world).eventVar[3] = 1;
     MakeWatcher(EvAction::Delete);
     world.Run(3);
     EXPECT_TRUE(target);
@@ -57,7 +58,7 @@ TEST_F(Watcher, BelowTheConditionValueDoesNothing) {
 }
 
 TEST_F(Watcher, SpawnsACopyAtItselfMessagesItAndRemovesItselfWhenTrueFromStart) {
-    GlobalConditionC::eventVar[3] = 2;
+    game::GameState::Of(world).eventVar[3] = 2;
     MakeWatcher(EvAction::Spawn);
     world.Run(2);
     ASSERT_EQ(world.ObjectsNamed("Target").size(), 2u);
@@ -69,7 +70,7 @@ TEST_F(Watcher, SpawnsACopyAtItselfMessagesItAndRemovesItselfWhenTrueFromStart) 
 }
 
 TEST_F(Watcher, EnablesItsTargetAndMessagesIt) {
-    GlobalConditionC::eventVar[3] = 7;
+    game::GameState::Of(world).eventVar[3] = 7;
     MakeWatcher(EvAction::Enable, /*activeTarget=*/false);
     world.Run(1);
     EXPECT_TRUE(target->activeSelf());
@@ -77,14 +78,14 @@ TEST_F(Watcher, EnablesItsTargetAndMessagesIt) {
 }
 
 TEST_F(Watcher, DeletesItsTarget) {
-    GlobalConditionC::eventVar[3] = 2;
+    game::GameState::Of(world).eventVar[3] = 2;
     MakeWatcher(EvAction::Delete);
     world.Run(1);
     EXPECT_FALSE(target);
 }
 
 TEST_F(Watcher, NoneOnlyMessagesItsTarget) {
-    GlobalConditionC::eventVar[3] = 2;
+    game::GameState::Of(world).eventVar[3] = 2;
     MakeWatcher(EvAction::None);
     world.Run(1);
     EXPECT_TRUE(target);
@@ -99,13 +100,13 @@ TEST_F(Watcher, KeptUpdatingAndNotRemovedActsEveryFrameOnceTheConditionHolds) {
     watcher.destroyWhenPass = false;
     world.Run(2);
     EXPECT_EQ(world.ObjectsNamed("Target").size(), 1u);
-    GlobalConditionC::eventVar[3] = 2;
+    game::GameState::Of(world).eventVar[3] = 2;
     world.Run(3);
     EXPECT_EQ(world.ObjectsNamed("Target").size(), 4u);
 }
 
 TEST_F(Watcher, ThatRemovesItselfActsOnceEvenWhenAlsoKeptUpdating) {
-    GlobalConditionC::eventVar[3] = 2;
+    game::GameState::Of(world).eventVar[3] = 2;
     GlobalConditionC& watcher = MakeWatcher(EvAction::Spawn);
     watcher.keepUpdate = true;
     world.Run(3);
@@ -120,14 +121,22 @@ TEST_F(Watcher, AnEventIdOutsideTheTableIsReportedAndNeverHolds) {
     EXPECT_EQ(world.log().Count("outside the event variables"), 1u);
 }
 
-TEST(GlobalState, ResetPutsEverythingBackToItsStartValues) {
-    GlobalConditionC::eventVar[19] = 4;
-    GlobalConditionC::freezeAll = GlobalConditionC::freezePlayer = GlobalConditionC::interacting = true;
-    GlobalConditionC::playerId = 2;
-    GlobalConditionC::ResetGlobalState();
-    EXPECT_EQ(GlobalConditionC::eventVar[19], 0);
-    EXPECT_FALSE(GlobalConditionC::freezeAll || GlobalConditionC::freezePlayer || GlobalConditionC::interacting);
-    EXPECT_EQ(GlobalConditionC::playerId, 0);
+TEST(GlobalState, IsOnePerWorldAndStartsCleared) {
+    GameplayWorld first;
+    game::GameState& state = game::GameState::Of(first);
+    state.eventVar[19] = 4;
+    state.freezeAll = state.freezePlayer = state.interacting = true;
+    state.playerId = 2;
+    EXPECT_EQ(&game::GameState::Of(first), &state);
+    const engine::LoadResult loaded = first.LoadSceneNow((testing_support::TestData() / "../scenarios/scenes/PhysicsYard.json").string());
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    EXPECT_EQ(game::GameState::Of(first).eventVar[19], 4) << "the state survives a scene load";
+
+    GameplayWorld second;
+    const game::GameState& fresh = game::GameState::Of(second);
+    EXPECT_EQ(fresh.eventVar[19], 0);
+    EXPECT_FALSE(fresh.freezeAll || fresh.freezePlayer || fresh.interacting);
+    EXPECT_EQ(fresh.playerId, 0);
 }
 
 class Gate : public ::testing::Test {
@@ -177,7 +186,7 @@ TEST_F(Gate, WithOneKeyShowsTheLockedMessageThatFire1OrEnteringAgainHides) {
     gate->enter = true;
     world.Run(1);
     EXPECT_FALSE(gate->talking);
-    EXPECT_EQ(GlobalConditionC::eventVar[0], 0);
+    EXPECT_EQ(game::GameState::Of(world).eventVar[0], 0);
     EXPECT_FALSE(gate->move);
 }
 
@@ -187,7 +196,7 @@ TEST_F(Gate, WithTwoKeysRaisesEventZeroAndMovesForItsDuration) {
     EXPECT_EQ(gate->key, 2);
     const vec3 start = gate->transform().position();
     EnterGate();
-    EXPECT_EQ(GlobalConditionC::eventVar[0], 5);
+    EXPECT_EQ(game::GameState::Of(world).eventVar[0], 5);
     EXPECT_FALSE(gate->talking);
     world.RunFor(4.0);
     EXPECT_TRUE(gate->complete);

@@ -30,6 +30,13 @@ World::~World() {
 // ---------------------------------------------------------------------------------------------
 // Frames
 
+template <class F>
+void World::ForEachSubsystem(F&& phase) {
+    // By index: a component may add a subsystem from inside a phase (a lazily made game service);
+    // the entries move, the subsystems do not, and a new one joins at once.
+    for (std::size_t i = 0; i < subsystems_.size(); ++i) phase(*subsystems_[i].subsystem);
+}
+
 void World::Step(float realDeltaTime) {
     const float dt = std::clamp(realDeltaTime, 0.0f, time_.maximumDeltaTime);
     ++time_.frameCount;
@@ -38,7 +45,7 @@ void World::Step(float realDeltaTime) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
-    for (auto& s : subsystems_) s.subsystem->FrameBegin();
+    ForEachSubsystem([&](Subsystem& s) { s.FrameBegin(); });
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime;
@@ -56,7 +63,7 @@ void World::Step(float realDeltaTime) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         RunHook(Hook::FixedUpdate);
-        for (auto& s : subsystems_) s.subsystem->FixedStep(time_.fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& s) { s.FixedStep(time_.fixedDeltaTime); });
         routines_.ResumeFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -66,17 +73,17 @@ void World::Step(float realDeltaTime) {
     RunHook(Hook::Update);
     routines_.ResumeFrame();
     RunHook(Hook::LateUpdate);
-    for (auto& s : subsystems_) s.subsystem->Draw();
-    for (auto& s : subsystems_) s.subsystem->GuiBegin();
+    ForEachSubsystem([&](Subsystem& s) { s.Draw(); });
+    ForEachSubsystem([&](Subsystem& s) { s.GuiBegin(); });
     RunHook(Hook::OnGUI);
-    for (auto& s : subsystems_) s.subsystem->GuiEnd();
+    ForEachSubsystem([&](Subsystem& s) { s.GuiEnd(); });
     ProcessDestruction();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         if (LoadResult r = LoadSceneNow(name); !r.ok()) log_.Error(r.error);
     }
-    for (auto& s : subsystems_) s.subsystem->FrameEnd();
+    ForEachSubsystem([&](Subsystem& s) { s.FrameEnd(); });
 }
 
 void World::RunHook(Hook hook) {
@@ -97,7 +104,7 @@ void World::RunHook(Hook hook) {
                 c->LateUpdate();
                 break;
             case Hook::OnGUI:
-                for (auto& s : subsystems_) s.subsystem->ComponentGuiBegin();
+                ForEachSubsystem([&](Subsystem& s) { s.ComponentGuiBegin(); });
                 c->OnGUI();
                 break;
             case Hook::Count:
@@ -543,7 +550,7 @@ LoadResult World::DoLoadScene(const std::filesystem::path& file, std::string nam
         if (GameObject* o = r.get()) DestroyNow(*o);
     activeScene_ = {std::move(name), buildIndex, file};
     for (GameObject* root : loader.roots()) MakeLive(*root);
-    for (auto& s : subsystems_) s.subsystem->SceneLoaded();
+    ForEachSubsystem([&](Subsystem& s) { s.SceneLoaded(); });
     return {};
 }
 

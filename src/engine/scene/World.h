@@ -83,6 +83,7 @@ public:
 
     // Subsystems -------------------------------------------------------------------------------
 
+    /// Adds a subsystem; allowed at any time, also from inside a frame (it joins the phases at once).
     template <class S, class... A>
     S& AddSubsystem(A&&... args) {
         auto owned = std::make_unique<S>(std::forward<A>(args)...);
@@ -168,6 +169,9 @@ private:
         std::type_index type;
         std::unique_ptr<Subsystem> subsystem;
     };
+    /// Runs one phase hook of every subsystem, in the order they were added.
+    template <class F>
+    void ForEachSubsystem(F&& phase);
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

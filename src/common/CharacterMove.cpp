@@ -1,4 +1,4 @@
-#include "ai/CharacterMove.h"
+#include "common/CharacterMove.h"
 
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "movement/ClipPlayback.h"
+#include "common/ClipPlayback.h"
 
 #include <memory>
 

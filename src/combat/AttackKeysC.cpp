@@ -1,4 +1,4 @@
-#include "movement/AttackKeysC.h"
+#include "combat/AttackKeysC.h"
 
 #include "combat/AttackTriggerC.h"
 #include "engine/input/Input.h"
