@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ struct GuiRecordEntry {
     bool visible = true;  ///< some of it lies on screen and inside its window
 };
 
+/// What to look for in a record: every part given must match.
+struct GuiQuery {
+    std::optional<std::string> text;
+    std::optional<std::string> picture;
+    std::optional<Rect> rect;  ///< screen pixels, matched within one pixel on each edge
+};
+
 /// What the GUIs drew in one frame, in drawing order (canvases first, then the immediate-mode
 /// GUI). Tests and scripts find controls here by their text and press them by their rectangle.
 /// Entries are reused from frame to frame, so recording allocates nothing once warm.
@@ -42,6 +50,8 @@ public:
     const GuiRecordEntry* FindByText(std::string_view text) const;
     /// The first visible entry showing the picture `name`, or nullptr.
     const GuiRecordEntry* FindByPicture(std::string_view name) const;
+    /// The first visible entry matching `query`, or nullptr; prefers an enabled entry.
+    const GuiRecordEntry* Find(const GuiQuery& query) const;
     bool IsShown(std::string_view text) const { return FindByText(text) != nullptr; }
 
     /// One line per visible entry, for failure messages: `Button "Retry" (280, 180 160x40)`,
