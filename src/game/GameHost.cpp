@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "common/GameState.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
 #include "engine/audio/AudioDevice.h"
@@ -14,7 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
-#include "common/GameState.h"
+#include "engine/tools/Inspector.h"
 #include "game/GameRegistry.h"
 #include "game/SummaryStep.h"
 
@@ -103,6 +104,10 @@ GameHost::GameHost(HostOptions options)
     world.AddSubsystem<engine::Settings>(world, options_.dataDir);
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
+    auto& inspector = world.AddSubsystem<engine::Inspector>(world);
+    inspector.AddCount("Carriers", {"BulletStatusC"});
+    inspector.AddCount("Bodies",
+                       {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "CharacterController"});
     AddSummaryStep(scripts_, summary_);
     scripts_.roots().Add("GameState", GameStateField);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {

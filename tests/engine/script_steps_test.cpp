@@ -34,8 +34,10 @@ public:
         if (world().time().frameCount == 30) hp -= 20;
     }
     static void Describe(TypeBuilder<ProbeC>& t) {
-        t.Field("hp", &ProbeC::hp).Field("aim", &ProbeC::aim).Field("mood", &ProbeC::mood).Field("friend",
-                                                                                                  &ProbeC::friendRef);
+        t.Field("hp", &ProbeC::hp)
+            .Field("aim", &ProbeC::aim)
+            .Field("mood", &ProbeC::mood)
+            .Field("friend", &ProbeC::friendRef);
     }
 };
 

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 class ScriptHost : public ::testing::Test {
 protected:
-    ScriptHost() : dir_(fs::path(::testing::TempDir()) / ("script-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
+    ScriptHost()
+        : dir_(fs::path(::testing::TempDir()) /
+               ("script-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "props");
     }

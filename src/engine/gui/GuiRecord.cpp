@@ -13,10 +13,19 @@ bool Pressable(GuiKind kind) {
 
 }  // namespace
 
+namespace {
+constexpr std::array<std::string_view, 10> kKindNames = {"Label",   "Box",   "Button", "Window", "TextField",
+                                                         "Texture", "Panel", "Image",  "Text",   "InputField"};
+}
+
 std::string_view ToString(GuiKind kind) {
-    static constexpr std::array<std::string_view, 10> kNames = {"Label",   "Box",   "Button", "Window", "TextField",
-                                                                "Texture", "Panel", "Image",  "Text",   "InputField"};
-    return kNames[static_cast<size_t>(kind)];
+    return kKindNames[static_cast<size_t>(kind)];
+}
+
+std::optional<GuiKind> GuiKindNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kKindNames.size(); ++i)
+        if (kKindNames[i] == name) return static_cast<GuiKind>(i);
+    return std::nullopt;
 }
 
 GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_view picture, const Rect& rect,
@@ -43,8 +52,8 @@ bool Near(const Rect& a, const Rect& b) {
 const GuiRecordEntry* GuiRecord::Find(const GuiQuery& query) const {
     const GuiRecordEntry* disabled = nullptr;
     for (const GuiRecordEntry& e : entries()) {
-        if (!e.visible || (query.text && e.text != *query.text) || (query.picture && e.picture != *query.picture) ||
-            (query.rect && !Near(e.rect, *query.rect)))
+        if (!e.visible || (query.kind && e.kind != *query.kind) || (query.text && e.text != *query.text) ||
+            (query.picture && e.picture != *query.picture) || (query.rect && !Near(e.rect, *query.rect)))
             continue;
         if (e.enabled) return &e;
         if (!disabled) disabled = &e;

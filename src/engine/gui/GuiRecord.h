@@ -16,6 +16,8 @@ namespace engine {
 enum class GuiKind { Label, Box, Button, Window, TextField, Texture, Panel, Image, Text, InputField };
 
 std::string_view ToString(GuiKind kind);
+/// The kind named `name` ("Button", "TextField", ...), or nullopt.
+std::optional<GuiKind> GuiKindNamed(std::string_view name);
 
 /// One control as drawn in one frame.
 struct GuiRecordEntry {
@@ -29,6 +31,7 @@ struct GuiRecordEntry {
 
 /// What to look for in a record: every part given must match.
 struct GuiQuery {
+    std::optional<GuiKind> kind;
     std::optional<std::string> text;
     std::optional<std::string> picture;
     std::optional<Rect> rect;  ///< screen pixels, matched within one pixel on each edge

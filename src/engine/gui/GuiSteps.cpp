@@ -1,5 +1,7 @@
 #include "engine/gui/GuiSteps.h"
 
+#include <algorithm>
+
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -32,12 +34,15 @@ bool ReadQuery(StepContext& ctx, const Gui& gui, const Json& named, GuiQuery& qu
         shown = "\"" + *query.text + "\"";
         return true;
     }
-    const char* usage = "a control is a text or { \"text\", \"picture\", \"rect\" or \"virtualRect\" }";
+    const char* usage = "a control is a text or { \"kind\", \"text\", \"picture\", \"rect\" or \"virtualRect\" }";
     if (!named.is_object() || named.empty()) return ctx.failure = usage, false;
     for (auto it = named.begin(); it != named.end(); ++it) {
         const std::string& key = it.key();
         if ((key == "text" || key == "picture") && it->is_string()) {
             (key == "text" ? query.text : query.picture) = it->get<std::string>();
+        } else if (key == "kind") {
+            query.kind = it->is_string() ? GuiKindNamed(it->get<std::string>()) : std::nullopt;
+            if (!query.kind) return ctx.failure = "unknown control kind " + it->dump(), false;
         } else if (key == "rect" || key == "virtualRect") {
             Rect r;
             if (!ReadRect(*it, r)) return ctx.failure = std::string("\"") + key + "\" is [x, y, width, height]", false;
@@ -85,11 +90,22 @@ StepStatus ExpectGui(StepContext& ctx) {
     return Fail(ctx, std::string(found ? "a control shows " : "no control shows ") + named + "; " + Drawn(*gui));
 }
 
+StepStatus Type(StepContext& ctx) {
+    Gui* gui = ctx.world.Get<Gui>();
+    if (!gui) return Fail(ctx, "this world has no GUI");
+    if (!ctx.step["type"].is_string()) return Fail(ctx, "\"type\" takes the text to type");
+    if (ctx.framesElapsed > 0) return StepStatus::Done;
+    gui->input().typed += ctx.step["type"].get<std::string>();
+    gui->input().backspaces += std::clamp(ctx.step.value("backspaces", 0), 0, 4096);
+    return StepStatus::Running;
+}
+
 }  // namespace
 
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
     runner.AddStep("expectGui", ExpectGui);
+    runner.AddStep("type", Type);
 }
 
 }  // namespace engine

@@ -191,7 +191,8 @@ PropertyAccess AnimatorProperty(Animator& animator, std::span<const std::string_
                 if (write) machine->SetFloat(name, write->get<float>());
                 return FieldAccess{{}, machine->GetFloat(name)};
             case AnimatorParameterType::Int:
-                if (write && !write->is_number_integer()) return FieldAccess{"parameter \"" + name + "\" takes an integer"};
+                if (write && !write->is_number_integer())
+                    return FieldAccess{"parameter \"" + name + "\" takes an integer"};
                 if (write) machine->SetInteger(name, write->get<int>());
                 return FieldAccess{{}, machine->GetInteger(name)};
             case AnimatorParameterType::Bool:
@@ -318,8 +319,9 @@ FieldAccess TimeRoot(World& world, std::span<const std::string_view> parts, cons
     else if (parts[0] == "frameCount")
         value = time.frameCount;
     else
-        return {"Time has no field \"" + std::string(parts[0]) + "\" (timeScale, time, unscaledTime, deltaTime, "
-                                                                   "frameCount)"};
+        return {"Time has no field \"" + std::string(parts[0]) +
+                "\" (timeScale, time, unscaledTime, deltaTime, "
+                "frameCount)"};
     if (write) return {"Time." + std::string(parts[0]) + " is read only"};
     return {{}, value};
 }
@@ -420,6 +422,16 @@ bool CompareJson(const Json& found, const std::string& op, const Json& expected,
     if (op == "==") return found == expected || describe("==");
     if (op == "!=") return found != expected || describe("!=");
     return describe(op.c_str());
+}
+
+FieldAccess ReadComponentField(World& world, Component& component, std::string_view fieldPath) {
+    const std::vector<std::string_view> parts = Split(fieldPath);
+    return ComponentField(world, component, parts, nullptr);
+}
+
+FieldAccess WriteComponentField(World& world, Component& component, std::string_view fieldPath, const Json& value) {
+    const std::vector<std::string_view> parts = Split(fieldPath);
+    return ComponentField(world, component, parts, &value);
 }
 
 bool CompareField(const FieldAccess& found, const std::string& op, const Json& expected, std::string& error) {

@@ -34,6 +34,7 @@ namespace engine {
 
 class World;
 class GameObject;
+class Component;
 
 struct FieldAccess {
     FieldAccess(std::string failure = {}, Json read = nullptr) : error(std::move(failure)), value(std::move(read)) {}
@@ -66,6 +67,10 @@ GameObject* FindObject(World& world, std::string_view selector);
 FieldAccess ReadField(World& world, std::string_view path, const FieldRoots* roots = nullptr);
 /// Writes `value` in the content format of the field (references as { "object": name }).
 FieldAccess WriteField(World& world, std::string_view path, const Json& value, const FieldRoots* roots = nullptr);
+
+/// The same for a field path inside one component ("stats.level", "enabled", "aim.x").
+FieldAccess ReadComponentField(World& world, Component& component, std::string_view fieldPath);
+FieldAccess WriteComponentField(World& world, Component& component, std::string_view fieldPath, const Json& value);
 
 /// Compares `found` with `expected` under one of == != < <= > >= ~ (numbers within 0.01).
 bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error);

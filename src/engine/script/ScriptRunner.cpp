@@ -212,7 +212,8 @@ const Json* ScriptRunner::Stored(std::string_view name) const {
 
 ScriptRunner::ScriptRunner() {
     AddStep("wait", Wait);
-    AddStep("waitUntil", [this](StepContext& ctx) { return WaitUntil(ctx); }, 1);
+    AddStep(
+        "waitUntil", [this](StepContext& ctx) { return WaitUntil(ctx); }, 1);
     AddStep("set", Set);
     AddStep("store", StoreValue);
     AddStep("expect", Expect, -1);  // also the result check of "send"
