@@ -1,7 +1,5 @@
 #include "game/GameHost.h"
 
-#include <unistd.h>
-
 #include <charconv>
 
 #include "common/GameState.h"
@@ -131,8 +129,7 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
     }
     // Never touch the player's own store for a scripted run: use a new folder instead (the
     // store opens on first use, so the default folder is not even opened).
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("arpg-fresh-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = engine::ScratchDataDir();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     settings.UseFolder(dir);
