@@ -1,6 +1,6 @@
 #include "game/SummaryStep.h"
 
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 #include "engine/script/ScriptRunner.h"
 
 namespace game {

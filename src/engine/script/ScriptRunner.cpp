@@ -3,7 +3,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 #include "engine/scene/World.h"
 
 namespace engine {

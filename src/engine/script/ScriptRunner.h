@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 
 namespace engine {
 

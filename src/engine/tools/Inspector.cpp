@@ -4,7 +4,7 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 
 #include <charconv>
 #include <cmath>
