@@ -4,6 +4,7 @@
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -16,6 +17,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
+    RegisterItemsComponents(registry);
     RegisterWorldComponents(registry);
 }
 
