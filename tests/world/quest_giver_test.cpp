@@ -158,6 +158,42 @@ TEST_F(Giver, ReportingPaysTheRewardOnceAndClearsTheQuest) {
     EXPECT_EQ(world.log().Count("Already Clear"), 1u);
 }
 
+TEST_F(Giver, PaysCashExperienceItemsAndEquipmentThroughTheInventory) {
+    game::Quest& quest = world.database->questData[2];
+    quest.rewardItemID = {1, 2, 1};
+    quest.rewardEquipmentID = {2};
+    world.MakeReady(2);
+    const int cash = world.inventory->cash, exp = world.status->exp;
+    WalkIn();
+    ReadToEnd(world, *dialogue);
+    EXPECT_EQ(world.inventory->cash, cash + 20);
+    EXPECT_EQ(world.status->exp, exp + 14);
+    EXPECT_EQ(world.inventory->itemSlot[0], 1);
+    EXPECT_EQ(world.inventory->itemQuantity[0], 2);
+    EXPECT_EQ(world.inventory->itemSlot[1], 2);
+    EXPECT_EQ(world.inventory->equipment[0], 2);
+}
+
+TEST_F(Giver, NamesEveryRewardItCouldNotGiveAndPaysTheRest) {
+    game::Quest& quest = world.database->questData[2];
+    quest.rewardItemID = {9, 1};
+    quest.rewardEquipmentID = {2};
+    world.inventory->equipment.assign(8, 1);  // a bag of swords, no room left
+    world.MakeReady(2);
+    WalkIn();
+    ReadToEnd(world, *dialogue);
+    EXPECT_EQ(world.log().Count("quest 2 reward item 9 not given"), 1u);
+    EXPECT_EQ(world.log().Count("quest 2 reward equipment 2 not given"), 1u);
+    EXPECT_EQ(world.inventory->itemSlot[0], 1) << "the known item still arrives";
+    EXPECT_TRUE(world.quests->IsCompleted(2));
+
+    GameObject& stranger = world.CreateObject("Stranger");
+    world.database->QuestClear(2, &stranger);
+    EXPECT_EQ(world.log().Count("quest 2 reward cash, items and equipment not given to Stranger: no InventoryC"), 1u);
+    world.database->QuestClear(8, world.player);
+    EXPECT_EQ(world.log().Count("quest id 8 is not in the quest database"), 1u);
+}
+
 TEST_F(Giver, WithAFullLogShowsItsErrorForOneSecondAndKeepsOffering) {
     for (int id : {1, 3, 4, 5, 6}) world.quests->AddQuest(id);
     WalkIn();
