@@ -244,6 +244,16 @@ TEST(FieldLists, MatchTheContentContractOfEveryComponent) {
           {"progressBelow", 9999},
           {"player", null},
           {"by", "Instantiate"}}},
+        {"TeleporterC", {{"teleportToMap", "Level1"}, {"spawnPointName", "PlayerSpawn1"}, {"allowMountEnter", true}}},
+        {"ConditionTeleportC",
+         {{"teleportToMap", "Level1"},
+          {"spawnPointName", "PlayerSpawnPointC"},
+          {"eventId", 2},
+          {"conditionValue", 5},
+          {"player", null},
+          {"teleportWhenTrigger", true}}},
+        {"CheckPointC", {{"player", null}}},
+        {"ResetPlayerPositionC", {{"returnToPos", null}}},
     };
     testing_support::TestWorld world;
     for (const FieldList& list : lists) {
@@ -304,6 +314,9 @@ TEST(FieldLists, EveryNamedOperationIsReachableByMessage) {
           "ActivateQuest"}},
         {"QuestTriggerC", {"CheckQuestSequence"}},
         {"SpawnFromQuestC", {"CheckCondition", "Spawn", "Activate", "Deactivate", "DeleteObj"}},
+        {"TeleporterC", {"ChangeMap"}},
+        {"ConditionTeleportC", {"ChangeMap"}},
+        {"CheckPointC", {"SaveData"}},
     };
     testing_support::TestWorld world;
     for (const auto& [type, names] : operations)

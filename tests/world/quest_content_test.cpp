@@ -1,15 +1,21 @@
-// The demo's quests: the database, the player's log, the two givers, the goblins' kill counter.
+// The demo's quests (the database, the player's log, the two givers, the goblins' kill counter)
+// and its map transfer pieces.
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
 #include "support/TestWorld.h"
+#include "world/CheckPointC.h"
+#include "world/ConditionTeleportC.h"
 #include "world/DialogueC.h"
 #include "world/QuestClientC.h"
 #include "world/QuestDataC.h"
 #include "world/QuestProgressiveC.h"
 #include "world/QuestStatC.h"
 #include "world/QuestTriggerC.h"
+#include "world/ResetPlayerPositionC.h"
 #include "world/SpawnFromQuestC.h"
+#include "world/TeleporterC.h"
 
 using namespace engine;
 
@@ -77,6 +83,24 @@ TEST(QuestContent, OnlyAGoblinsBodyCountsTowardTheGoblinHunt) {
     EXPECT_EQ(counter->type, game::progressType::Auto);
     for (const char* other : {"BatBody", "ShamanBody"})
         EXPECT_EQ(Loaded(world, other)->GetComponent<game::QuestProgressiveC>(), nullptr) << other;
+}
+
+TEST(TransferContent, TeleportersCheckpointsAndResetZonesAreVolumesReadyToPlace) {
+    testing_support::TestWorld world(testing_support::TestOptions(ARPG_CONTENT_DIR));
+    for (const char* name : {"Teleporter", "SealedTeleporter", "CheckPoint", "ResetZone"}) {
+        SCOPED_TRACE(name);
+        GameObject* o = Loaded(world, name);
+        ASSERT_NE(o, nullptr);
+        const auto* box = o->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+    }
+    EXPECT_NE(Loaded(world, "Teleporter")->GetComponent<game::TeleporterC>(), nullptr);
+    EXPECT_NE(Loaded(world, "SealedTeleporter")->GetComponent<game::ConditionTeleportC>(), nullptr);
+    EXPECT_NE(Loaded(world, "CheckPoint")->GetComponent<game::CheckPointC>(), nullptr);
+    const auto* reset = Loaded(world, "ResetZone")->GetComponent<game::ResetPlayerPositionC>();
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(reset->returnToPos);
 }
 
 }  // namespace
