@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 constexpr float kErrorSeconds = 1.0f;  // game seconds the "log full" window stays
-constexpr int kCompletedMargin = 9;    // a counter this far past the finish value is a finished quest
 }  // namespace
 
 void QuestClientC::Describe(engine::TypeBuilder<QuestClientC>& t) {
@@ -78,7 +77,7 @@ int QuestClientC::FinishValue() {
 bool QuestClientC::QuestCompleted() {
     QuestStatC* log = PlayerLog();
     const int finish = FinishValue();
-    return log && finish >= 0 && log->ProgressOf(questId) >= finish + kCompletedMargin;
+    return log && finish >= 0 && QuestStatC::CountsAsCompleted(log->ProgressOf(questId), finish);
 }
 
 void QuestClientC::Start() {
@@ -93,7 +92,7 @@ bool QuestClientC::ChooseConversation(DialogueC& dialogue) {
         return false;
     }
     dialogue.player = player;
-    if (log->ProgressOf(questId) >= finish + kCompletedMargin) {
+    if (QuestStatC::CountsAsCompleted(log->ProgressOf(questId), finish)) {
         dialogue.message = alreadyFinishText;
         dialogue.sendMessageWhenDone.clear();
     } else if (!acceptQuest) {
