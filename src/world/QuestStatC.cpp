@@ -1,6 +1,7 @@
 #include "world/QuestStatC.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "combat/WindowPause.h"
@@ -121,7 +122,9 @@ void QuestStatC::Clear(int id) {
     if (!CheckQuestSlot(id) || !HasCounter(id)) return;
     for (std::size_t i = 0; i < questSlot.size(); ++i) {
         if (questSlot[i] != id) continue;
-        questProgress[id] += kFinishedBonus;
+        int& counter = questProgress[id];
+        counter = counter > std::numeric_limits<int>::max() - kFinishedBonus ? std::numeric_limits<int>::max()
+                                                                             : counter + kFinishedBonus;
         questSlot[i] = 0;
         SortQuest();
         world().log().Info("Quest Slot = " + std::to_string(i));
