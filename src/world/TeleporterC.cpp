@@ -22,10 +22,10 @@ std::string TeleporterC::Who() const {
 
 void TeleporterC::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& player = other.gameObject();
-    if (leaving_ || !player.CompareTag("Player")) return;
+    if (leavingFrame_ == world().time().frameCount || !player.CompareTag("Player")) return;
     if (!allowMountEnter && GameState::Of(world()).freezePlayer) return;
     if (!MapExists(world(), teleportToMap, Who())) return;
-    leaving_ = true;
+    leavingFrame_ = world().time().frameCount;
     NameArrivalPoint(player, spawnPointName, Who());
     ShowTransferInterstitial(world());
     ChangeMap();

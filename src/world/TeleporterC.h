@@ -26,7 +26,9 @@ public:
 
 private:
     std::string Who() const;
-    bool leaving_ = false;  // a second collider of the player in the same frame starts nothing new
+    /// The frame a transfer started in: a second collider of the player touching in the same
+    /// frame starts nothing new (a map that then fails to load leaves the teleporter working).
+    long leavingFrame_ = -1;
 };
 
 }  // namespace game
