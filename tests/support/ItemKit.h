@@ -18,10 +18,27 @@
 #include "items/ItemDataC.h"
 #include "movement/PlayerAnimationC.h"
 #include "status/StatusC.h"
+#include "support/GuiSupport.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
 
 namespace testing_support {
+
+/// Clicks the control showing `text` and runs one more frame, so the record shows what the
+/// click changed (windows draw their titles before the buttons that switch their pages).
+inline bool Click(TestWorld& world, std::string_view text) {
+    if (!ClickText(world, text)) return false;
+    world.Run(1);
+    return true;
+}
+
+/// The same for the control showing the picture `name` (the item windows' icon buttons).
+inline bool ClickIcon(TestWorld& world, std::string_view name) {
+    engine::Gui* gui = world.Get<engine::Gui>();
+    if (!gui || !gui->ClickByPicture(name)) return false;
+    world.Run(3);
+    return true;
+}
 
 /// Fills `data` with the records described above.
 inline void FillItemDatabase(engine::World& world, game::ItemDataC& data) {
