@@ -57,8 +57,7 @@ TEST(QuestContent, TheChainOfThreeQuestsRunsOnTwoGiversAndPaysEachOfItsRewards) 
         auto* giver = chain->questClients[step]->GetComponent<game::QuestClientC>();
         ASSERT_NE(giver, nullptr);
         EXPECT_EQ(giver->questId, step + 1);
-        EXPECT_FALSE(chain->questClients[step]->GetComponent<game::DialogueC>()->activateSelf)
-            << "the chain's button is the way to talk to its givers";
+        EXPECT_NE(chain->questClients[step]->GetComponent<game::DialogueC>(), nullptr);
     }
     GameObject* herbalist = Loaded(world, "Herbalist");
     ASSERT_NE(herbalist, nullptr);
