@@ -1,9 +1,11 @@
 #include "game/GameRegistry.h"
 
+#include "ads/AdsComponents.h"
 #include "ai/AiComponents.h"
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "flow/FlowComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -16,6 +18,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterFlowComponents(registry);
     RegisterWorldComponents(registry);
 }
 
