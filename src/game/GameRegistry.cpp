@@ -6,6 +6,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "flow/FlowComponents.h"
+#include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -19,6 +20,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
     RegisterAdsComponents(registry);
+    RegisterItemsComponents(registry);
     RegisterFlowComponents(registry);
     RegisterWorldComponents(registry);
 }
