@@ -5,6 +5,12 @@
 #include "world/GateC.h"
 #include "world/GlobalConditionC.h"
 #include "world/PickupKeyC.h"
+#include "world/QuestClientC.h"
+#include "world/QuestDataC.h"
+#include "world/QuestProgressiveC.h"
+#include "world/QuestStatC.h"
+#include "world/QuestTriggerC.h"
+#include "world/SpawnFromQuestC.h"
 
 namespace game {
 
@@ -13,6 +19,12 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<GateC>();
     registry.Register<PickupKeyC>();
     registry.Register<DialogueC>();
+    registry.Register<QuestDataC>();
+    registry.Register<QuestStatC>();
+    registry.Register<QuestClientC>();
+    registry.Register<QuestTriggerC>();
+    registry.Register<QuestProgressiveC>();
+    registry.Register<SpawnFromQuestC>();
 }
 
 }  // namespace game

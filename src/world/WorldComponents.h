@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the world-event components: event variables, gates and keys, dialogue.
+// Registration of the world-event components: event variables, gates and keys, dialogue, quests.
 
 namespace engine {
 class ComponentRegistry;
