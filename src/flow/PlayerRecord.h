@@ -24,6 +24,8 @@ class World;
 
 namespace game {
 
+class InventoryC;
+class QuestStatC;
 class StatusC;
 class SkillWindowC;
 
@@ -31,6 +33,8 @@ class SkillWindowC;
 struct PlayerParts {
     engine::GameObject* object = nullptr;
     StatusC* status = nullptr;
+    InventoryC* inventory = nullptr;
+    QuestStatC* quests = nullptr;
     SkillWindowC* skills = nullptr;
 
     static PlayerParts Of(engine::GameObject* player);
@@ -73,8 +77,9 @@ void WriteStageRecord(engine::World& world, engine::SettingsStore& store, const 
 /// The keys of the carried-over record that follow the status keys StatusC writes itself.
 void WriteCarriedOverRest(engine::World& world, engine::SettingsStore& store, const PlayerParts& player);
 
-/// Restores the record of `keys` onto `player` by `rules`: status, vitals, inventory, cursor,
-/// quests, skills (then AssignAllSkill) and event variables. Position and map are the caller's.
+/// Restores the record of `keys` onto `player` by `rules`: status, vitals, inventory and worn
+/// pieces, cursor, quests, skills (then AssignAllSkill) and event variables. Position and map
+/// are the caller's.
 void RestoreRecord(engine::World& world, const engine::SettingsStore& store, const RecordKeys& keys,
                    const RestoreRules& rules, const PlayerParts& player);
 

@@ -12,8 +12,11 @@
 #include "combat/SkillDataC.h"
 #include "combat/SkillWindowC.h"
 #include "engine/store/Settings.h"
+#include "items/InventoryC.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
+#include "world/QuestDataC.h"
+#include "world/QuestStatC.h"
 
 namespace testing_support {
 
@@ -69,6 +72,26 @@ public:
         skills.database = &MakeSkillDatabase(6);
         skills.skill = {1, 2, 3, 4};
         skills.skillListSlot = {1, 2, 3, 4, 5, 0, 0, 0, 0};
+        auto& inventory = p.AddComponent<game::InventoryC>();
+        engine::GameObject& items = CreateObject("ItemDatabase");
+        auto& itemData = items.AddComponent<game::ItemDataC>();
+        itemData.usableItem.resize(6);
+        itemData.equipment.resize(6);
+        inventory.database = &items;
+        inventory.cash = 900;
+        inventory.itemSlot[0] = 2;
+        inventory.itemQuantity[0] = 3;
+        inventory.itemSlot[15] = 5;
+        inventory.itemQuantity[15] = 1;
+        inventory.equipment[0] = 4;
+        inventory.armorEquip = 2;
+        inventory.accessoryEquip = 3;
+        auto& quests = p.AddComponent<game::QuestStatC>();
+        engine::GameObject& questDb = CreateObject("QuestDatabase");
+        questDb.AddComponent<game::QuestDataC>().questData.resize(4);
+        quests.questDataBase = &questDb;
+        quests.questProgress[2] = 1;
+        quests.questSlot[0] = 2;
         return p;
     }
 

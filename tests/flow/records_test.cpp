@@ -83,6 +83,23 @@ TEST_F(Records, ASlotSaveWritesEveryKeyWithTheSlotNumber) {
             {"PlayerSTP", 4},   {"PlayerSKP", 2},      {"Scene", -1},
         };
         for (const auto& [base, value] : ints) EXPECT_EQ(store.GetInt(k.Scalar(base)), value) << base;
+        EXPECT_EQ(store.GetInt(k.Scalar("Cash")), 900);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_TRUE(store.HasKey("Item" + std::to_string(i) + std::to_string(s))) << i;
+            EXPECT_TRUE(store.HasKey("ItemQty" + std::to_string(i) + std::to_string(s))) << i;
+        }
+        EXPECT_FALSE(store.HasKey(k.Element("Item", 16)));
+        EXPECT_EQ(store.GetInt(k.Element("Item", 15)), 5);
+        EXPECT_EQ(store.GetInt(k.Element("Equipm", 0)), 4);
+        EXPECT_TRUE(store.HasKey(k.Element("Equipm", 7)));
+        EXPECT_EQ(store.GetInt(k.Scalar("ArmoEquip")), 2);
+        EXPECT_EQ(store.GetInt(k.Scalar("AccEquip")), 3);
+        EXPECT_TRUE(store.HasKey(k.Scalar("SubEquip")));
+        EXPECT_TRUE(store.HasKey(k.Scalar("WeaEquip")));
+        EXPECT_EQ(store.GetInt(k.Scalar("QuestSize")), 20);
+        EXPECT_EQ(store.GetInt(k.Element("Questp", 2)), 1);
+        EXPECT_EQ(store.GetInt(k.Scalar("QuestSlotSize")), 5);
+        EXPECT_EQ(store.GetInt(k.Element("Questslot", 0)), 2);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(store.GetInt(k.Element("Skill", i)), i + 1);
         EXPECT_FALSE(store.HasKey(k.Element("Skill", 4)));
         for (int i = 0; i < 9; ++i) EXPECT_TRUE(store.HasKey(k.Element("SkillList", i))) << i;
@@ -102,7 +119,11 @@ TEST_F(Records, TheStageRecordHoldsOnlyItsKeysAndExactlyThreeShortcuts) {
          {"PlayerX", "PlayerY", "PlayerZ", "PlayerLevel", "PlayerATK", "PlayerDEF", "PlayerMATK", "PlayerMDEF",
           "PlayerEXP", "PlayerMaxEXP", "PlayerMaxHP", "PlayerMaxMP", "PlayerSTP", "Skill0", "Skill1", "Skill2"})
         EXPECT_TRUE(store.HasKey(key)) << key;
-    for (const char* key : {"Name", "PlayerID", "PlayerHP", "PlayerSKP", "Skill3", "SkillList0", "GlobalVar0"})
+    for (const char* key : {"Cash", "Item0", "ItemQty9", "Item_10", "ItemQty_15", "Equipm7", "WeaEquip", "ArmoEquip",
+                            "QuestSize", "Questp9", "Questp_19", "QuestSlotSize", "Questslot4"})
+        EXPECT_TRUE(store.HasKey(key)) << key;
+    for (const char* key : {"Name", "PlayerID", "PlayerHP", "PlayerSKP", "Skill3", "SkillList0", "GlobalVar0",
+                            "SubEquip", "AccEquip", "Item10", "Questp19"})
         EXPECT_FALSE(store.HasKey(key)) << key;
     EXPECT_TRUE(w.log().Contains("Saved"));
 }
@@ -113,10 +134,39 @@ TEST_F(Records, ThePlayersDeathWritesTheWholeCarriedOverRecord) {
     EXPECT_EQ(store.GetString("TempName"), "Ann");
     EXPECT_EQ(store.GetInt("TempID"), 1);
     EXPECT_EQ(store.GetInt("TempPlayerSKP"), 2);
+    EXPECT_EQ(store.GetInt("TempCash"), 900);
+    EXPECT_EQ(store.GetInt("TempItem15"), 5);
+    EXPECT_EQ(store.GetInt("TempItemQty0"), 3);
+    EXPECT_EQ(store.GetInt("TempEquipm0"), 4);
+    EXPECT_EQ(store.GetInt("TempAccEquip"), 3);
+    EXPECT_TRUE(store.HasKey("TempSubEquip"));
+    EXPECT_EQ(store.GetInt("TempQuestSize"), 20);
+    EXPECT_EQ(store.GetInt("TempQuestslot0"), 2);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(store.GetInt("TempSkill" + std::to_string(i)), i + 1);
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(store.HasKey("TempSkillList" + std::to_string(i))) << i;
     for (const char* key : {"TempPlayerHP", "TempPlayerX", "TempScene", "TempGlobalVar0"})
         EXPECT_FALSE(store.HasKey(key)) << key;
+}
+
+TEST_F(Records, TheStageRecordLeavesEverySlotRecordAlone) {
+    for (int s = 0; s < 3; ++s) game::WriteSlotRecord(w, store, parts, s);
+    parts.inventory->itemSlot.assign(16, 1);  // the stage record now holds other items everywhere
+    parts.inventory->itemQuantity.assign(16, 9);
+    parts.quests->questSlot = std::vector<int>(13, 3);
+    game::WriteStageRecord(w, store, parts);
+    for (int s = 0; s < 3; ++s) {
+        const RecordKeys k = RecordKeys::Slot(s);
+        EXPECT_EQ(store.GetInt(k.Element("Item", 0)), 2) << s;
+        EXPECT_EQ(store.GetInt(k.Element("Item", 1)), 0) << "Item1" << s << " is not the stage's Item1" << s;
+        EXPECT_EQ(store.GetInt(k.Element("ItemQty", 1)), 0) << s;
+        EXPECT_EQ(store.GetInt(k.Element("Questslot", 1)), 0) << s;
+    }
+    parts.inventory->itemSlot.assign(16, 0);
+    parts.quests->questSlot.clear();
+    game::RestoreRecord(w, store, RecordKeys::Stage(), RestoreRules::Stage(), parts);
+    EXPECT_EQ(parts.inventory->itemSlot[12], 1);
+    EXPECT_EQ(parts.inventory->itemQuantity[12], 9);
+    EXPECT_EQ(parts.quests->questSlot, std::vector<int>(13, 3));
 }
 
 /// The player's state after a reader: what the table of readers says each one restores.
@@ -132,6 +182,7 @@ struct RestoreCase {
     int expectedShortcut3;
     int expectedList0;
     int expectedEventVar;
+    int expectedSubWeapon;
 };
 
 TEST_F(Records, EachReaderRestoresWhatItsRecordHolds) {
@@ -145,6 +196,8 @@ TEST_F(Records, EachReaderRestoresWhatItsRecordHolds) {
         s.health = 40;
         s.maxMana = 90;
         s.skillPoint = 6;
+        parts.inventory->cash = 1234;
+        parts.inventory->subWeaponEquip = 5;
         parts.skills->skill = {3, 3, 3, 3};
         parts.skills->skillListSlot[0] = 5;
         game::GameState::Of(w).eventVar[1] = 7;
@@ -162,18 +215,19 @@ TEST_F(Records, EachReaderRestoresWhatItsRecordHolds) {
         s.maxMana = 50;
         s.mana = 50;
         s.skillPoint = 0;
-        s.addHP = 25;  // equipment on the live player
-        s.addMP = 5;
+        parts.inventory->cash = 1;
+        parts.inventory->subWeaponEquip = 0;
+        parts.quests->questProgress.assign(3, 0);
         parts.skills->skill = {1, 1, 1, 1};
         parts.skills->skillListSlot[0] = 1;
         game::GameState::Of(w).eventVar[1] = 0;
     };
     saveAll();
     const RestoreCase cases[] = {
-        {"slot, continue", RecordKeys::Slot(1), RestoreRules::SlotContinue(), "Bo", 0, 6, 225, 95, 3, 5, 7},
-        {"slot, menu", RecordKeys::Slot(1), RestoreRules::SlotMenu(), "Bo", 0, 6, 40, 90, 3, 5, 7},
-        {"stage", RecordKeys::Stage(), RestoreRules::Stage(), "Live", 0, 0, 200, 90, 1, 1, 0},
-        {"carried over", RecordKeys::CarriedOver(), RestoreRules::CarriedOver(), "Bo", 2, 6, 200, 90, 1, 5, 0},
+        {"slot, continue", RecordKeys::Slot(1), RestoreRules::SlotContinue(), "Bo", 0, 6, 200, 90, 3, 5, 7, 5},
+        {"slot, menu", RecordKeys::Slot(1), RestoreRules::SlotMenu(), "Bo", 0, 6, 40, 90, 3, 5, 7, 5},
+        {"stage", RecordKeys::Stage(), RestoreRules::Stage(), "Live", 0, 0, 200, 90, 1, 1, 0, 0},
+        {"carried over", RecordKeys::CarriedOver(), RestoreRules::CarriedOver(), "Bo", 2, 6, 200, 90, 1, 5, 0, 5},
     };
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +245,12 @@ TEST_F(Records, EachReaderRestoresWhatItsRecordHolds) {
         EXPECT_EQ(parts.skills->skill[3], c.expectedShortcut3) << "the stage and retry readers restore three";
         EXPECT_EQ(parts.skills->skillListSlot[0], c.expectedList0);
         EXPECT_EQ(game::GameState::Of(w).eventVar[1], c.expectedEventVar);
+        EXPECT_EQ(parts.inventory->cash, 1234);
+        EXPECT_EQ(parts.inventory->itemSlot[0], 2);
+        EXPECT_EQ(parts.inventory->armorEquip, 2);
+        EXPECT_EQ(parts.inventory->subWeaponEquip, c.expectedSubWeapon);
+        EXPECT_EQ(parts.quests->questProgress.size(), 20u) << "the quest arrays take the saved length";
+        EXPECT_EQ(parts.quests->questSlot[0], 2);
     }
 }
 
@@ -200,6 +260,54 @@ TEST_F(Records, AFreshStoreReadsAsZeroes) {
     EXPECT_EQ(parts.status->characterName, "");
     EXPECT_EQ(parts.skills->skill[0], 0);
     EXPECT_EQ(game::ReadRespawnPoint(store), engine::vec3(0, 0, 0));
+}
+
+TEST_F(Records, ASavedQuestSizeOfZeroGivesAnEmptyQuestArray) {
+    game::WriteSlotRecord(w, store, parts, 0);
+    store.SetInt("QuestSize0", 0);
+    store.SetInt("Questslot00", 0);
+    game::RestoreRecord(w, store, RecordKeys::Slot(0), RestoreRules::SlotMenu(), parts);
+    EXPECT_TRUE(parts.quests->questProgress.empty());
+}
+
+struct EditCase {
+    const char* key;
+    int value;
+    const char* logged;
+};
+
+TEST_F(Records, HandEditedLengthsAndIdsAreRefusedWithALogLine) {
+    const EditCase cases[] = {
+        {"QuestSize0", 2'000'000'000, "QuestSize0 holds 2000000000, not a length"},
+        {"QuestSlotSize0", -3, "QuestSlotSize0 holds -3, not a length"},
+        {"Questslot00", 77, "Questslot00 holds quest id 77"},
+        {"Item00", 600, "Item00 holds item id 600"},
+        {"ItemQty00", -5, "hold item 2 x -5"},
+        {"Equipm00", -1, "Equipm00 holds item id -1"},
+        {"ArmoEquip0", 9, "ArmoEquip0 holds item id 9"},
+        {"Cash0", -20, "Cash0 holds -20"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        game::WriteSlotRecord(w, store, parts, 0);
+        store.SetInt(c.key, c.value);
+        w.log().Clear();
+        game::RestoreRecord(w, store, RecordKeys::Slot(0), RestoreRules::SlotMenu(), parts);
+        EXPECT_EQ(w.log().Count(c.logged), 1u);
+        EXPECT_LE(parts.quests->questProgress.size(), 20u);
+        EXPECT_LE(parts.quests->questSlot.size(), 5u);
+        EXPECT_GE(parts.inventory->itemQuantity[0], 0);
+        EXPECT_GE(parts.inventory->cash, 0);
+        EXPECT_LT(parts.inventory->armorEquip, 6);
+        // Put the live player back for the next case.
+        parts.quests->questProgress.assign(20, 0);
+        parts.quests->questSlot = {2, 0, 0, 0, 0};
+        parts.inventory->itemSlot[0] = 2;
+        parts.inventory->itemQuantity[0] = 3;
+        parts.inventory->equipment[0] = 4;
+        parts.inventory->armorEquip = 2;
+        parts.inventory->cash = 900;
+    }
 }
 
 TEST_F(Records, HandEditedIdsAreRefusedWithALogLine) {

@@ -49,6 +49,14 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
     skills.skill.assign(3, g);
     skills.skillListSlot.assign(9, g);
     game::GameState::Of(world).eventVar.fill(g);
+    auto& inv = *player.GetComponent<game::InventoryC>();
+    inv.cash = inv.weaponEquip = inv.subWeaponEquip = inv.armorEquip = inv.accessoryEquip = g;
+    inv.itemSlot.assign(16, g);
+    inv.itemQuantity.assign(16, g);
+    inv.equipment.assign(8, g);
+    auto& quests = *player.GetComponent<game::QuestStatC>();
+    quests.questProgress.assign(20, g);
+    quests.questSlot.assign(5, g);
     player.transform().SetPosition({static_cast<float>(g), 1, 2});
 }
 
