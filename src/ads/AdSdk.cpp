@@ -27,6 +27,7 @@ void Ad::Load() {
 bool Ad::Show() {
     if (released_ || !loaded_ || kind_ == AdKind::Banner) return false;
     loaded_ = false;
+    shown_ = true;
     network_.StartShow(shared_from_this());
     return true;
 }
@@ -131,7 +132,7 @@ void AdNetwork::FrameBegin() {
     std::sort(due_.begin(), due_.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Pending& p : due_) {
-        if (p.ad->released() || p.ad->attachedObjectGone()) continue;
+        if (p.ad->released() || (p.ad->attachedObjectGone() && !p.ad->shown())) continue;
         p.ad->Deliver(p.event, p.error);
     }
     due_.clear();

@@ -14,8 +14,9 @@
 //   delay    a load completes `delaySeconds` later.
 // A shown advert logs its impression on the next frame (then a click when `click` is set) and
 // is closed by the simulated viewer `showSeconds` later; a rewarded video is validated by the
-// server just before it closes. Closing ends the advert's activity. A released advert, or one
-// whose scene object is gone, delivers nothing more.
+// server just before it closes. Closing ends the advert's activity. A released advert delivers
+// nothing more; one whose scene object is gone delivers nothing more unless it is on screen
+// (a shown advert runs to its close whatever happens to the scene behind it).
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     bool isLoaded() const { return loaded_; }
     bool released() const { return released_; }
     bool attachedObjectGone() const;
+    /// Show() was called on it.
+    bool shown() const { return shown_; }
 
     // A banner's placement on screen (banners only).
     enum class BannerPosition { Custom = 0, Top = 1, Bottom = 2 };
@@ -114,6 +117,7 @@ private:
     bool attached_ = false;
     bool loaded_ = false;
     bool released_ = false;
+    bool shown_ = false;
     BannerPosition bannerPosition_ = BannerPosition::Top;
     float bannerY_ = 0;
 };

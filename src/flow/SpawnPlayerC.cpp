@@ -19,6 +19,11 @@ bool& SpawnPlayerC::onLoadGame(engine::World& world) {
     return FlowState::Of(world).onLoadGame;
 }
 
+void SpawnPlayerC::Awake() {
+    // The flow state retires the map's scene player once the map has loaded.
+    FlowState::Of(world());
+}
+
 void SpawnPlayerC::Start() {
     if (engine::GameObject* arriving = FindPlayer(world()))
         PlaceArrivingPlayer(*arriving);
@@ -28,10 +33,6 @@ void SpawnPlayerC::Start() {
 
 void SpawnPlayerC::PlaceArrivingPlayer(engine::GameObject& arriving) {
     engine::Transform& root = arriving.transform().root();
-    if (arriving.persistent()) {
-        for (engine::GameObject* other : world().FindGameObjectsWithTag("Player"))
-            if (other != &arriving && !other->persistent()) world().Destroy(&other->transform().root().gameObject());
-    }
     const auto* status = arriving.GetComponent<StatusC>();
     engine::GameObject* spawnPoint =
         status && !status->spawnPointName.empty() ? world().Find(status->spawnPointName) : nullptr;

@@ -21,6 +21,7 @@ public:
     /// The world's flag set by the title when continuing a slot.
     static bool& onLoadGame(engine::World& world);
 
+    void Awake() override;
     void Start() override;
 
     static void Describe(engine::TypeBuilder<SpawnPlayerC>& t);

@@ -259,7 +259,11 @@ void TitleC::LoadData() {
     FlowState::Of(world()).onLoadGame = true;
     store->SetInt(keys::kLoadgame, keys::kMarker);
     GameState::Of(world()).playerId = characterId;
-    if (!CreatePlayer(characterId)) return;
+    engine::GameObject* player = CreatePlayer(characterId);
+    if (!player) return;
+    // The slot's restore leaves the character id alone; the player must still know who it is,
+    // or the next save would record the template's id.
+    if (auto* status = player->GetComponent<StatusC>()) status->characterId = characterId;
     world().LoadScene(goToScene);
 }
 

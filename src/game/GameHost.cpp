@@ -14,6 +14,7 @@
 #include "engine/store/Settings.h"
 #include "game/GameRegistry.h"
 #include "game/SummaryStep.h"
+#include "game/TravelStep.h"
 
 namespace game {
 
@@ -67,6 +68,7 @@ GameHost::GameHost(HostOptions options)
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     AddSummaryStep(scripts_, summary_);
+    AddTravelStep(scripts_);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

@@ -199,6 +199,18 @@ TEST(AdManager, TheInstanceIsPerWorldAndGoesWithItsManager) {
     EXPECT_EQ(a.network.pending(), 0u) << "adverts of a destroyed manager deliver nothing";
 }
 
+TEST(AdManager, AShownAdvertRunsToItsCloseWhenItsSceneGoes) {
+    AdWorld w;
+    Fb_AdManager& m = w.Manager("inter");
+    w.Run(2);
+    game::ShowInterstitialAndLoadNext(w);
+    w.DestroyImmediate(&m.gameObject());  // a map change right after the show point
+    w.RunFor(1.5);
+    EXPECT_EQ(w.log().Count("Interstitial ad logged impression."), 1u);
+    EXPECT_EQ(w.log().Count("Interstitial ad did close."), 1u);
+    EXPECT_EQ(w.log().Count("Interstitial ad loaded."), 1u) << "the next load dies with its manager";
+}
+
 struct BuildFiles : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("arpg-ads-" + std::to_string(::getpid()));
     void Write(const std::string& text) {

@@ -101,20 +101,27 @@ TEST_F(Flow, AMapWithNoPlayerMakesOneFromTheSpawnersTemplate) {
     EXPECT_EQ(w.input->cursorLockState(), engine::CursorLockMode::Locked);
 }
 
-TEST_F(Flow, OnlyThePlayersOwnCameraAndThePersistentPlayerRemain) {
-    engine::GameObject& scenePlayer = w.MakePlayer({0, 0, 0});
+TEST_F(Flow, AMapsOwnPlayerAndCameraGiveWayToTheArrivingOnes) {
     engine::GameObject& player = Arrive("");
     engine::GameObject& own = w.CreateObject("PlayerCamera");
     own.SetTag("MainCamera");
     w.DontDestroyOnLoad(own);
     player.AddComponent<game::AttackTriggerC>().Maincam = &own;
-    engine::GameObject& mapCamera = w.CreateObject("MapCamera");
-    mapCamera.SetTag("MainCamera");
-    Spawner();
+    game::FlowState::Of(w);
+    ASSERT_TRUE(w.LoadSceneNow((testing_support::FlowContent() / "scenes" / "FlowScenePlayer.json").string()).ok());
+    EXPECT_FALSE(w.ObjectsNamed("ScenePlayer")[0]->activeSelf()) << "retired before anything in the map starts";
     w.Run(2);
     EXPECT_EQ(w.FindGameObjectsWithTag("MainCamera"), std::vector<engine::GameObject*>{&own});
     EXPECT_EQ(w.FindGameObjectsWithTag("Player"), std::vector<engine::GameObject*>{&player});
-    (void)scenePlayer;
+    EXPECT_TRUE(w.ObjectsNamed("ScenePlayer").empty());
+}
+
+TEST_F(Flow, AMapsOwnPlayerStaysWhenNoPlayerArrives) {
+    game::FlowState::Of(w);
+    ASSERT_TRUE(w.LoadSceneNow((testing_support::FlowContent() / "scenes" / "FlowScenePlayer.json").string()).ok());
+    w.Run(2);
+    ASSERT_EQ(w.FindGameObjectsWithTag("Player").size(), 1u);
+    EXPECT_EQ(w.FindWithTag("Player")->name(), "ScenePlayer");
 }
 
 TEST_F(Flow, TheStageStartWritesTheStageRecordOrRestoresItWhenContinuing) {

@@ -191,6 +191,8 @@ TEST_F(Title, ContinuingASlotMakesItsCharacterAndMarksTheRestore) {
     EXPECT_TRUE(game::FlowState::Of(w).onLoadGame);
     EXPECT_EQ(game::GameState::Of(w).playerId, 2);
     ASSERT_EQ(w.ObjectsNamed("Hero2").size(), 1u);
+    EXPECT_EQ(w.ObjectsNamed("Hero2")[0]->GetComponent<game::StatusC>()->characterId, 2);
+    EXPECT_EQ(w.ObjectsNamed("Hero2")[0]->GetComponent<game::StatusC>()->spawnPointName, "ArrivalA");
 }
 
 TEST_F(Title, AStoredCharacterIdOutsideTheDatabaseFallsBackToTheFirst) {
