@@ -6,6 +6,7 @@
 
 #include "ai/AIsetC.h"
 #include "combat/AttackTriggerC.h"
+#include "common/GameState.h"
 #include "engine/input/Input.h"
 #include "flow/FlowRig.h"
 #include "flow/FlowState.h"
@@ -237,6 +238,36 @@ TEST_F(SaveMenu, ContinuingPutsThePlayerAtTheSavedPlaceInTheSavedMap) {
     Spawner();  // the saved map's spawner, with its own "ArrivalA"
     w.Run(1);
     EXPECT_EQ(Near(player.transform().position()), engine::vec3(7, 2.5f, -1));
+}
+
+TEST_F(SaveMenu, ASaveSlotOutsideTheThreeIsRefusedWithALogLine) {
+    w.store().SetInt("SaveSlot", 7);
+    w.Run(1);
+    EXPECT_EQ(menu.saveSlot, 0);
+    EXPECT_TRUE(w.log().Contains("\"SaveSlot\" holds 7"));
+}
+
+/// Records the mount messages it receives, in order, in a list shared by every probe.
+struct MountProbe : engine::Component {
+    std::vector<std::string>* heard = nullptr;
+    void Deactivate() { heard->push_back(gameObject().name() + " Deactivate"); }
+    void DestroySelf() { heard->push_back(gameObject().name() + " DestroySelf"); }
+    static void Describe(engine::TypeBuilder<MountProbe>& t) {
+        t.Method("Deactivate", &MountProbe::Deactivate).Method("DestroySelf", &MountProbe::DestroySelf);
+    }
+};
+
+TEST_F(SaveMenu, LoadingWhileRidingDismountsThenRemovesTheMountsThenLoads) {
+    w.Run(1);
+    menu.SaveData();
+    std::vector<std::string> heard;
+    player.AddComponent<MountProbe>().heard = &heard;
+    engine::GameObject& horse = w.CreateObject("Horse");
+    horse.SetTag("Mount");
+    horse.AddComponent<MountProbe>().heard = &heard;
+    game::GameState::Of(w).freezePlayer = true;
+    menu.LoadData();
+    EXPECT_EQ(heard, (std::vector<std::string>{"Ann Deactivate", "Horse DestroySelf"}));
 }
 
 struct GameOver : Flow {
