@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 constexpr float kErrorSeconds = 1.0f;  // game seconds the "log full" window stays
-constexpr int kCompletedMargin = 9;    // a counter this far past the finish value is a finished quest
 }  // namespace
 
 void QuestClientC::Describe(engine::TypeBuilder<QuestClientC>& t) {
@@ -69,16 +68,15 @@ QuestDataC* QuestClientC::Data() {
     return log ? log->Database() : nullptr;
 }
 
-int QuestClientC::FinishValue() {
+const Quest* QuestClientC::OfferedQuest() {
     QuestDataC* data = Data();
-    const Quest* quest = data ? data->Record(questId, gameObject().name() + ".QuestClientC") : nullptr;
-    return quest ? quest->finishProgress : -1;
+    return data ? data->Record(questId, gameObject().name() + ".QuestClientC") : nullptr;
 }
 
 bool QuestClientC::QuestCompleted() {
     QuestStatC* log = PlayerLog();
-    const int finish = FinishValue();
-    return log && finish >= 0 && log->ProgressOf(questId) >= finish + kCompletedMargin;
+    const Quest* quest = OfferedQuest();
+    return log && quest && QuestStatC::CountsAsCompleted(log->ProgressOf(questId), quest->finishProgress);
 }
 
 void QuestClientC::Start() {
@@ -87,13 +85,14 @@ void QuestClientC::Start() {
 
 bool QuestClientC::ChooseConversation(DialogueC& dialogue) {
     QuestStatC* log = PlayerLog();
-    const int finish = FinishValue();
-    if (!log || finish < 0) {
+    const Quest* quest = OfferedQuest();
+    if (!log || !quest) {
         if (!log) world().log().Error(gameObject().name() + ".QuestClientC: no player with a QuestStatC to talk to");
         return false;
     }
+    const int finish = quest->finishProgress;
     dialogue.player = player;
-    if (log->ProgressOf(questId) >= finish + kCompletedMargin) {
+    if (QuestStatC::CountsAsCompleted(log->ProgressOf(questId), finish)) {
         dialogue.message = alreadyFinishText;
         dialogue.sendMessageWhenDone.clear();
     } else if (!acceptQuest) {
@@ -150,8 +149,9 @@ void QuestClientC::FinishQuest() {
     s = 0;
     QuestStatC* log = PlayerLog();
     QuestDataC* data = Data();
-    const int finish = FinishValue();
-    if (!log || !data || finish < 0 || !log->CheckQuestSlot(questId) || log->CheckQuestProgress(questId) < finish) {
+    const Quest* quest = OfferedQuest();
+    if (!log || !data || !quest || !log->CheckQuestSlot(questId) ||
+        log->CheckQuestProgress(questId) < quest->finishProgress) {
         world().log().Warning(gameObject().name() + ".QuestClientC: quest " + std::to_string(questId) +
                               " is not ready to report; nothing is paid");
         return;
@@ -167,8 +167,9 @@ void QuestClientC::FinishQuest() {
 void QuestClientC::CheckQuestCondition() {
     QuestStatC* log = PlayerLog();
     QuestDataC* data = Data();
-    const int finish = FinishValue();
-    if (log && data && finish >= 0 && log->CheckQuestProgress(questId) >= finish) data->QuestClear(questId, player);
+    const Quest* quest = OfferedQuest();
+    if (log && data && quest && log->CheckQuestProgress(questId) >= quest->finishProgress)
+        data->QuestClear(questId, player);
 }
 
 void QuestClientC::CloseTalk() {

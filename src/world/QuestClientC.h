@@ -29,6 +29,7 @@ namespace game {
 class DialogueC;
 class QuestDataC;
 class QuestStatC;
+struct Quest;
 
 class QuestClientC : public engine::Component {
 public:
@@ -86,8 +87,8 @@ public:
 
     /// The player's quest log (finding the player when unset), or null.
     QuestStatC* PlayerLog();
-    /// The finish value of this giver's quest, or -1 (logged) when it cannot be read.
-    int FinishValue();
+    /// The record of this giver's quest, or null (logged) when the database lacks it.
+    const Quest* OfferedQuest();
     /// Whether the player's counter of this giver's quest marks it completed.
     bool QuestCompleted();
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "items/InventoryC.h"
 #include "status/StatusC.h"
-#include "world/QuestReward.h"
 
 namespace game {
 
@@ -40,14 +40,27 @@ void QuestDataC::QuestClear(int id, engine::GameObject* player) {
         world().log().Error(who + ": no player to pay the rewards of quest " + std::to_string(id) + " to");
         return;
     }
-    QuestReward purse(*player, who);
-    purse.AddCash(quest->rewardCash);
+    // A reward the inventory refuses (a full bag, an id it does not know) is named in the log:
+    // the quest still counts as finished, but nothing goes missing unseen.
+    auto notGiven = [&](const std::string& reward, const char* why) {
+        world().log().Error(who + ": quest " + std::to_string(id) + " reward " + reward + " not given to " +
+                            player->name() + ": " + why);
+    };
+    InventoryC* inventory = player->GetComponent<InventoryC>();
+    if (!inventory)
+        notGiven("cash, items and equipment", "no InventoryC");
+    else if (!inventory->AddCash(quest->rewardCash))
+        notGiven("cash " + std::to_string(quest->rewardCash), "the purse cannot hold it");
     if (StatusC* status = player->GetComponent<StatusC>())
         status->gainEXP(quest->rewardExp);
     else
-        world().log().Error(who + ": " + player->name() + " has no StatusC to gain the quest's experience");
-    for (int item : quest->rewardItemID) purse.AddItem(item);
-    for (int equipment : quest->rewardEquipmentID) purse.AddEquipment(equipment);
+        notGiven("experience", "no StatusC");
+    if (!inventory) return;
+    for (int item : quest->rewardItemID)
+        if (inventory->AddItem(item, 1)) notGiven("item " + std::to_string(item), "the bag is full or refused it");
+    for (int piece : quest->rewardEquipmentID)
+        if (inventory->AddEquipment(piece))
+            notGiven("equipment " + std::to_string(piece), "the bag is full or refused it");
 }
 
 }  // namespace game

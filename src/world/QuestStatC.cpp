@@ -1,6 +1,7 @@
 #include "world/QuestStatC.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "combat/WindowPause.h"
@@ -11,13 +12,6 @@
 #include "world/QuestDataC.h"
 
 namespace game {
-
-namespace {
-// Finishing adds this to a counter; a counter this far past the finish value (less one, so a
-// counter bumped once by hand still reads as finished) marks a completed quest.
-constexpr int kFinishedBonus = 10;
-constexpr int kCompletedMargin = 9;
-}  // namespace
 
 void QuestStatC::Describe(engine::TypeBuilder<QuestStatC>& t) {
     t.Field("questDataBase", &QuestStatC::questDataBase)
@@ -45,6 +39,11 @@ QuestDataC* QuestStatC::Database() {
 
 bool QuestStatC::HasCounter(int id) {
     if (id >= 0 && id < static_cast<int>(questProgress.size())) return true;
+    // Counters restored shorter than the database grow to it: every quest it holds can be played.
+    if (QuestDataC* data = id > 0 ? Database() : nullptr; data && data->Find(id)) {
+        questProgress.resize(data->questData.size(), 0);
+        return true;
+    }
     world().log().Error(gameObject().name() + ".QuestStatC: quest id " + std::to_string(id) +
                         " has no progress counter (ids 0 to " +
                         std::to_string(static_cast<int>(questProgress.size()) - 1) + ")");
@@ -63,7 +62,7 @@ int QuestStatC::ProgressOf(int id) {
 
 bool QuestStatC::IsCompleted(int id) {
     const Quest* quest = id != 0 ? Known(id) : nullptr;
-    return quest && questProgress[id] >= quest->finishProgress + kCompletedMargin;
+    return quest && CountsAsCompleted(questProgress[id], quest->finishProgress);
 }
 
 void QuestStatC::Start() {
@@ -123,7 +122,9 @@ void QuestStatC::Clear(int id) {
     if (!CheckQuestSlot(id) || !HasCounter(id)) return;
     for (std::size_t i = 0; i < questSlot.size(); ++i) {
         if (questSlot[i] != id) continue;
-        questProgress[id] += kFinishedBonus;
+        int& counter = questProgress[id];
+        counter = counter > std::numeric_limits<int>::max() - kFinishedBonus ? std::numeric_limits<int>::max()
+                                                                             : counter + kFinishedBonus;
         questSlot[i] = 0;
         SortQuest();
         world().log().Info("Quest Slot = " + std::to_string(i));

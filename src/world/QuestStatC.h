@@ -30,6 +30,14 @@ struct Quest;
 class QuestStatC : public engine::Component {
 public:
     static constexpr int kLogRows = 5;
+    /// Finishing a quest adds this to its counter.
+    static constexpr int kFinishedBonus = 10;
+
+    /// Whether a counter marks a finished quest: 9 or more past the finish value (one less than the
+    /// finishing bonus, so a counter nudged by one still reads as finished).
+    static constexpr bool CountsAsCompleted(int counter, int finishProgress) {
+        return static_cast<long long>(counter) >= static_cast<long long>(finishProgress) + 9;
+    }
 
     engine::ObjectRef questDataBase;
     std::vector<int> questProgress = std::vector<int>(20, 0);

@@ -86,6 +86,11 @@ void QuestTriggerC::OnTriggerExit(engine::Collider& other) {
 }
 
 void QuestTriggerC::Update() {
+    // Between conversations the chain's button is the one way to talk, so that a giver who has
+    // paid hands over to the next instead of repeating itself.
+    if (inside_ && questStep >= 0 && questStep <= LastStep() && questClients[questStep])
+        if (DialogueC* dialogue = questClients[questStep]->GetComponent<DialogueC>(); dialogue && !dialogue->showGui)
+            dialogue->enter = false;
     if (!enter) return;
     enter = false;
     Activate();

@@ -5,8 +5,9 @@
 //
 // The talk button stays while the player stands in the volume with no conversation of the
 // current giver open, so the chain can be spoken to again after a conversation (the arrival
-// flag alone lasts a single frame). Leaving the volume withdraws the current giver's
-// conversation, which has no volume of its own to do it.
+// flag alone lasts a single frame); it is then the only way to talk, so a giver who has paid
+// hands over to the next one instead of repeating itself. Leaving the volume withdraws the
+// current giver's conversation, which has no volume of its own to do it.
 
 #include <vector>
 

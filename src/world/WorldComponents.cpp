@@ -1,6 +1,8 @@
 #include "world/WorldComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "world/CheckPointC.h"
+#include "world/ConditionTeleportC.h"
 #include "world/DialogueC.h"
 #include "world/GateC.h"
 #include "world/GlobalConditionC.h"
@@ -10,7 +12,9 @@
 #include "world/QuestProgressiveC.h"
 #include "world/QuestStatC.h"
 #include "world/QuestTriggerC.h"
+#include "world/ResetPlayerPositionC.h"
 #include "world/SpawnFromQuestC.h"
+#include "world/TeleporterC.h"
 
 namespace game {
 
@@ -25,6 +29,10 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<QuestTriggerC>();
     registry.Register<QuestProgressiveC>();
     registry.Register<SpawnFromQuestC>();
+    registry.Register<TeleporterC>();
+    registry.Register<ConditionTeleportC>();
+    registry.Register<CheckPointC>();
+    registry.Register<ResetPlayerPositionC>();
 }
 
 }  // namespace game

@@ -398,7 +398,9 @@ TEST_F(Inventory, SwappingTradesTheWornAndTheSubWeapon) {
     inv().equipment = {3, 0};
     inv().weaponEquip = 1;
     inv().subWeaponEquip = 2;
+    inv().weapon = {&world.CreateObject("Holder")};
     kit.player.SendMessage("SwapWeapon");  // as the attack controller's key does
+    EXPECT_EQ(inv().weapon[0]->name(), "ItemTestAxe");
     EXPECT_EQ(inv().weaponEquip, 2);
     EXPECT_EQ(inv().subWeaponEquip, 1);
     EXPECT_EQ(kit.attack->attackPrefab.name(), "ItemTestChop");

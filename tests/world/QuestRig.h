@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "items/InventoryC.h"
+#include "items/ItemDataC.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
 #include "world/QuestDataC.h"
@@ -14,7 +16,8 @@ namespace testing_support {
 
 class QuestRig : public GameplayWorld {
 public:
-    /// Quests 1..7 with finish values 5, 3, 1, 2, 2, 2, 2; quest 0 is the empty record.
+    /// Quests 1..7 with finish values 5, 3, 1, 2, 2, 2, 2, cash 10 x id and experience 7 x id; quest
+    /// 0 is the empty record. The player's inventory knows usable items 1-2 and equipment 1-2.
     QuestRig() {
         engine::GameObject& db = CreateObject("QuestDatabase");
         database = &db.AddComponent<game::QuestDataC>();
@@ -32,6 +35,12 @@ public:
         status = &player->AddComponent<game::StatusC>();
         quests = &player->AddComponent<game::QuestStatC>();
         quests->questDataBase = &db;
+        engine::GameObject& items = CreateObject("ItemDatabase");
+        auto& itemData = items.AddComponent<game::ItemDataC>();
+        itemData.usableItem.assign(3, {});
+        itemData.equipment.assign(3, {});
+        inventory = &player->AddComponent<game::InventoryC>();
+        inventory->database = &items;
         Run(1);
     }
 
@@ -48,6 +57,7 @@ public:
     engine::GameObject* player = nullptr;
     game::StatusC* status = nullptr;
     game::QuestStatC* quests = nullptr;
+    game::InventoryC* inventory = nullptr;
 };
 
 }  // namespace testing_support

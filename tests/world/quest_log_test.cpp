@@ -172,6 +172,12 @@ TEST(QuestLog, GrowsItsCountersToTheDatabaseKeepingThoseItHolds) {
     ASSERT_EQ(log.questProgress.size(), 30u);
     EXPECT_EQ(log.questProgress[1], 4);
     EXPECT_EQ(log.questProgress[2], 11);
+    // Counters restored shorter later on grow again when a quest beyond them is played.
+    log.questProgress = {0, 4};
+    EXPECT_FALSE(log.AddQuest(25));
+    EXPECT_TRUE(log.CheckQuestSlot(25));
+    ASSERT_EQ(log.questProgress.size(), 30u);
+    EXPECT_EQ(log.questProgress[1], 4);
 }
 
 class QuestLogWindow : public ::testing::Test {
