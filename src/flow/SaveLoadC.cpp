@@ -2,6 +2,7 @@
 
 #include "combat/WindowPause.h"
 #include "common/GameState.h"
+#include "common/LinkedField.h"
 #include "engine/app/Application.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -12,7 +13,6 @@
 #include "flow/PlayerRecord.h"
 #include "movement/ARPGcameraC.h"
 #include "movement/MinimapCameraC.h"
-#include "movement/PlayerLinks.h"
 #include "status/StatusC.h"
 
 namespace game {

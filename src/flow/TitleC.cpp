@@ -75,7 +75,7 @@ void TitleC::Start() {
 }
 
 void TitleC::ShowStoreNotice() {
-    const auto* settings = world().Get<engine::Settings>();
+    auto* settings = world().Get<engine::Settings>();
     const bool damaged = settings && settings->opened().outcome == engine::StoreOpenOutcome::MovedAside;
     if (engine::ui::Text* notice = TextUnder(kNotice)) notice->text = damaged ? kDamagedStoreNotice : "";
     if (damaged) world().log().Warning(std::string("TitleC: ") + kDamagedStoreNotice);
