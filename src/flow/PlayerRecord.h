@@ -10,8 +10,8 @@
 // one log line each (the entry reads as empty, the array keeps its live length), so a store
 // edited by hand never crashes the game or makes it allocate without bound.
 
-#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "flow/RecordKeys.h"
