@@ -5,7 +5,7 @@
 // cast time and spawning its own carrier. It also sets the player up on entering the scene
 // (tag, camera, attack point), keeps the attack point aimed where the camera looks, pushes the
 // player back on a flinch, lets the keys 1, 2 and 3 choose the active slot, and draws the aim
-// mark, the slot icons and the buff icons.
+// mark. Its slot and buff icons (the pictures are its fields) are drawn by the HUD's AttackIconsC.
 //
 // Set-up: the player's own parts (tag, model, attack values, clip layers, attack point) in
 // Awake, so the other components of the player find them from their first frame; the scene
@@ -29,17 +29,17 @@
 
 #include "combat/AttackTypes.h"
 #include "combat/SkillSetting.h"
+#include "common/ClipPlayback.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "common/ClipPlayback.h"
+#include "movement/AttackState.h"
 
 namespace engine {
 class AudioSource;
 class CharacterController;
-class Gui;
 }  // namespace engine
 
 namespace game {
@@ -59,7 +59,7 @@ struct AtkSound {
     static void Describe(engine::TypeBuilder<AtkSound>& t);
 };
 
-class AttackTriggerC : public engine::Component {
+class AttackTriggerC : public AttackState {
 public:
     engine::ObjectRef mainModel;        // carries the clip-based Animation; defaults to the own object
     engine::ObjectRef attackPoint;      // where carriers spawn; aimed every frame
@@ -122,6 +122,17 @@ public:
     /// The mana a skill of `manaCost` costs after the equipment's reduction.
     int SkillCost(int manaCost) const;
 
+    // What movement and the camera see (AttackState).
+    bool UsesMecanim() const override { return useMecanim; }
+    void SetUseMecanim(bool on) override { useMecanim = on; }
+    engine::GameObject* MainModel() const override { return mainModel; }
+    bool Casting() const override { return isCasting; }
+    bool Flinching() const override { return flinch; }
+    bool RaycastAiming() const override { return aimingType == AimType::Raycast; }
+    void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
+    engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
+    engine::GameObject* MainCamera() const override { return Maincam; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -140,8 +151,6 @@ private:
     void PlaySwing(const Clip& clip);
     /// Spawns `carrier` at the attack point and gives it the player's attack.
     BulletStatusC* Shoot(const engine::Prefab& carrier);
-    void DrawSkillIcons(engine::Gui& gui, float w, float h);
-    void DrawBuffIcons(engine::Gui& gui);
 
     StatusC* Status();
     CharacterMotorC* Motor();

@@ -1,6 +1,6 @@
 #include "items/CraftingC.h"
 
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/physics/Collider.h"

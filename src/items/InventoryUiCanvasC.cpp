@@ -1,6 +1,6 @@
 #include "items/InventoryUiCanvasC.h"
 
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -1,10 +1,10 @@
 #include "items/Pickups.h"
 
+#include "common/PopupText.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "items/InventoryC.h"
-#include "status/DamagePopupC.h"
 
 namespace game {
 
@@ -60,7 +60,7 @@ void RemoveTaken(engine::Component& pickup, const engine::ObjectRef& master, con
                  const std::string& text) {
     engine::World& world = pickup.world();
     const engine::Transform& at = pickup.transform();
-    if (popup && !text.empty()) DamagePopupC::Show(world, popup, at.position(), at.rotation(), text);
+    if (popup && !text.empty()) ShowPopup(world, popup, at.position(), at.rotation(), text);
     world.Destroy(master ? master.get() : &pickup.gameObject());
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/physics/Collider.h"

@@ -6,7 +6,7 @@
 
 #include "engine/physics/SphereCollider.h"
 #include "items/Pickups.h"
-#include "status/DamagePopupC.h"
+#include "hud/DamagePopupC.h"
 #include "support/GameplayWorld.h"
 #include "support/ItemKit.h"
 
