@@ -37,7 +37,8 @@ inline bool ClickIcon(TestWorld& world, std::string_view name) {
     engine::Gui* gui = world.Get<engine::Gui>();
     const engine::GuiRecordEntry* e = gui ? gui->record().FindByPicture(name) : nullptr;
     if (!e) return false;
-    gui->InjectClick(engine::Intersection(e->rect, engine::Rect(0, 0, gui->screenWidth(), gui->screenHeight())).Center());
+    gui->InjectClick(
+        engine::Intersection(e->rect, engine::Rect(0, 0, gui->screenWidth(), gui->screenHeight())).Center());
     world.Run(3);
     return true;
 }
