@@ -50,7 +50,10 @@ Fb_AdManager* Fb_AdManager::Instance(engine::World& world) {
 
 void ShowInterstitialAndLoadNext(engine::World& world) {
     Fb_AdManager* manager = Fb_AdManager::Instance(world);
-    if (!manager) return;
+    if (!manager) {
+        world.log().Info("Interstitial skipped: no ad manager in this map");
+        return;
+    }
     manager->ShowInterstitial();
     manager->LoadInterstitial();
 }

@@ -53,7 +53,7 @@ public:
 };
 
 /// What every show point does: show the loaded interstitial, then start loading the next one.
-/// Skipped when the world has no ad manager; never waits.
+/// Skipped (with a log line) when the world has no ad manager; never waits.
 void ShowInterstitialAndLoadNext(engine::World& world);
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "flow/SaveLoadC.h"
 
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "common/GameState.h"
 #include "common/LinkedField.h"
 #include "engine/app/Application.h"

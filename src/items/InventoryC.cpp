@@ -129,7 +129,12 @@ const Equip& InventoryC::WornRecord(int id) const {
     }();
     const ItemDataC* data = database ? database->GetComponent<ItemDataC>() : nullptr;
     const Equip* record = data ? data->FindEquip(id) : nullptr;
-    if (!record && data) record = data->FindEquip(0);
+    if (!record && data) {
+        // A worn id the database lacks (old save data) counts as nothing worn there.
+        world().log().Error(gameObject().name() + ".InventoryC: the worn item id " + std::to_string(id) +
+                            " is not in the item database; it counts for nothing");
+        record = data->FindEquip(0);
+    }
     return record ? *record : kNothing;
 }
 

@@ -23,7 +23,7 @@ public:
     ItType itemType = ItType::Usable;
     float duration = 30;
     engine::ObjectRef master;  // removed when taken; the root of the pickup's hierarchy
-    engine::Prefab popup;      // a DamagePopupC template for the floating text
+    engine::Prefab popup;      // a popup template (PopupText) for the floating text
 
     /// Gives the item to the inventory on `other`; a full bag leaves the pickup where it is.
     void AddItemToPlayer(engine::GameObject* other);

@@ -1,8 +1,7 @@
 #pragma once
 // The advert shown after every successful shop purchase: an interstitial is shown and the next
-// one loaded. This is the one place the shop reaches the advert layer; until an advert manager
-// is wired in here, each request writes "interstitial requested" to the log, so no request goes
-// unnoticed.
+// one loaded, through the ad manager of the map. This is the one place the shop reaches the
+// advert layer; each request also writes "interstitial requested" to the log.
 
 namespace engine {
 class World;

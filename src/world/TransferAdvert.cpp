@@ -1,5 +1,6 @@
 #include "world/TransferAdvert.h"
 
+#include "ads/Fb_AdManager.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void ShowTransferInterstitial(engine::World& world) {
         hook->showAndLoadNext(world);
         return;
     }
-    world.log().Info("Map transfer: no ad layer answered; no interstitial shown");
+    ShowInterstitialAndLoadNext(world);
 }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #pragma once
 // The interstitial advert shown after a map transfer, and the next one requested.
 //
-// The map transfer reaches the ad layer only through ShowTransferInterstitial(). The ad layer
-// answers through the world's TransferAdvert hook when one is set (the game's wiring sets it to
-// the ad manager's show point; tests set their own); with none set, a log line says the advert
-// was skipped. Either way the transfer never waits for an advert.
+// The map transfer reaches the ad layer only through ShowTransferInterstitial(): the map's ad
+// manager shows it (ShowInterstitialAndLoadNext), unless a TransferAdvert hook is installed in
+// the world (tests watch the transfers' adverts through one). The transfer never waits.
 
 #include <functional>
 

@@ -424,6 +424,17 @@ TEST_F(Inventory, SwappingWithoutASubWeaponLeavesFistsEvenWithAFullBag) {
     EXPECT_EQ(inv().equipment, (std::vector<int>{3, 4}));
 }
 
+TEST(InventoryStart, AWornIdTheDatabaseLacksCountsForNothingAndSaysSo) {
+    TestWorld world;
+    ItemPlayer kit(world);
+    kit.inventory->weaponEquip = 1;
+    kit.inventory->armorEquip = 40;
+    kit.Enter();
+    EXPECT_EQ(kit.status->weaponAtk, 10);
+    EXPECT_EQ(kit.status->addDef, 0);
+    EXPECT_TRUE(world.log().Contains("the worn item id 40 is not in the item database"));
+}
+
 TEST(InventoryStart, TheWornPiecesCountFromTheFirstFrame) {
     TestWorld world;
     ItemPlayer kit(world);

@@ -35,7 +35,10 @@ inline bool Click(TestWorld& world, std::string_view text) {
 /// The same for the control showing the picture `name` (the item windows' icon buttons).
 inline bool ClickIcon(TestWorld& world, std::string_view name) {
     engine::Gui* gui = world.Get<engine::Gui>();
-    if (!gui || !gui->ClickByPicture(name)) return false;
+    const engine::GuiRecordEntry* e = gui ? gui->record().FindByPicture(name) : nullptr;
+    if (!e) return false;
+    gui->InjectClick(
+        engine::Intersection(e->rect, engine::Rect(0, 0, gui->screenWidth(), gui->screenHeight())).Center());
     world.Run(3);
     return true;
 }

@@ -108,11 +108,11 @@ TEST_F(Transfer, AMissingMapIsReportedAndChangesNothing) {
     EXPECT_TRUE(idle);
 }
 
-TEST_F(Transfer, WithoutAnAdLayerTheTransferSaysSoAndGoesOn) {
+TEST_F(Transfer, WithoutAnAdManagerTheTransferSaysSoAndGoesOn) {
     world.Get<game::TransferAdvert>()->showAndLoadNext = nullptr;
     Volume<game::TeleporterC>("Portal").teleportToMap = "TransferArrival";
     WalkIn();
-    EXPECT_EQ(world.log().Count("no ad layer answered"), 1u);
+    EXPECT_EQ(world.log().Count("Interstitial skipped: no ad manager in this map"), 1u);
     EXPECT_EQ(world.activeScene().name, "TransferArrival");
 }
 
