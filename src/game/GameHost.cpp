@@ -5,6 +5,7 @@
 #include "common/GameState.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
+#include "engine/app/Lifecycle.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSteps.h"
@@ -100,7 +101,9 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world.AddSubsystem<engine::Physics>(world);
-    world.AddSubsystem<engine::Settings>(world, options_.dataDir);
+    // Without a chosen folder the store lives in the platform's writable folder for the app.
+    world.AddSubsystem<engine::Settings>(world, options_.dataDir, &engine::Application::WritableFolder);
+    world.AddSubsystem<engine::Lifecycle>(world);
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     auto& inspector = world.AddSubsystem<engine::Inspector>(world);
