@@ -71,7 +71,7 @@ void DescribeSurface(const SweepTarget& target, glm::vec3 onTarget, SweepHit& hi
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
+    ForEachInBox(kAllLayers, lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
