@@ -28,16 +28,6 @@ float HalfExtent(glm::vec3 lo, glm::vec3 hi) {
 
 }  // namespace
 
-int MovingGrid::Row(float z) const {
-    const float r = std::floor((z - origin_.y) / cell_);
-    return static_cast<int>(std::clamp(r, 0.0f, static_cast<float>(rows_ - 1)));
-}
-
-int MovingGrid::Col(float x) const {
-    const float c = std::floor((x - origin_.x) / cell_);
-    return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(cols_ - 1)));
-}
-
 MovingGrid::Entry& MovingGrid::EntryOf(const Where& where) {
     switch (where.list) {
         case kInCell:

@@ -15,6 +15,8 @@
 // Entries may be added, moved and removed while a walk is under way (a visitor that destroys what
 // it finds): the walk reads the live entries, and a rebuild waits for it to end.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -117,8 +119,14 @@ private:
         const MovingGrid& grid;
     };
 
-    int Row(float z) const;
-    int Col(float x) const;
+    int Row(float z) const {
+        const float r = std::floor((z - origin_.y) / cell_);
+        return static_cast<int>(std::clamp(r, 0.0f, static_cast<float>(rows_ - 1)));
+    }
+    int Col(float x) const {
+        const float c = std::floor((x - origin_.x) / cell_);
+        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(cols_ - 1)));
+    }
     Entry& EntryOf(const Where& where);
     // Whether the box still fits the cell that its entry sits in.
     bool FitsCell(const Where& where, glm::vec3 lo, glm::vec3 hi) const;

@@ -154,6 +154,9 @@ void Physics::DeliverTriggerEvents(const std::vector<PendingTrigger>& pending) {
 }
 
 CollisionFlags Physics::MoveController(CharacterController& c, vec3 motion, std::vector<ControllerHit>& hits) {
+    // Like a query, a move meets the colliders where earlier phases left them: a controller that
+    // starts inside one steps out of it, which it must not do out of a pose not yet synced.
+    SyncIfStale();
     Sync(c);
     const CollisionFlags flags = world_.Move(c.body_, motion, &hits);
     Transform& transform = c.transform();

@@ -6,8 +6,9 @@
 // disabled, deactivated or destroyed (a trigger pair they were in ends with OnTriggerExit on the
 // spot). Transforms, layers and changed collider fields are picked up by SyncTransforms(), which
 // runs at the start of every fixed step and before the first query of each phase of a frame (so
-// a query sees what moved in earlier phases and earlier frames, not what moved a moment before
-// in the same Update); a controller's Move always starts from its current transform.
+// a query or a controller's move sees what moved in earlier phases and earlier frames, not what
+// moved a moment before in the same Update); a controller's Move always starts from its current
+// transform.
 //
 // Triggers: each fixed step, after the components' FixedUpdate, the pairs that started or
 // stopped touching call OnTriggerEnter / OnTriggerExit (exits first) on every component of both

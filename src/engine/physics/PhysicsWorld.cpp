@@ -133,42 +133,23 @@ btTransform PhysicsWorld::Impl::ObjectTransform(const Body& body) const {
 void PhysicsWorld::Impl::Build(BodyId id) {
     Body& body = bodies[id];
     const Placed& p = body.placed;
-    if (body.controller) {
-        body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
-    } else {
-        switch (body.cold->shape.type) {
-            case CollisionShape::Type::Box:
-                body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
-                break;
-            case CollisionShape::Type::Sphere:
-                body.cold->btShape = std::make_unique<btSphereShape>(p.radius);
-                break;
-            case CollisionShape::Type::Capsule: {
-                const float h = glm::length(p.b - p.a);
-                switch (std::clamp(body.cold->shape.direction, 0, 2)) {
-                    case 0:
-                        body.cold->btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
-                        break;
-                    case 1:
-                        body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, h);
-                        break;
-                    default:
-                        body.cold->btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
-                }
-                break;
-            }
-            case CollisionShape::Type::Mesh: {
-                if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
-                auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
-                body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
-                break;
-            }
-        }
+    // Only boxes and meshes need Bullet's side: the box-against-mesh trigger test is Bullet's;
+    // every other test is worked out directly.
+    body.cold->btShape.reset();
+    body.cold->object.reset();
+    if (!body.controller && body.cold->shape.type == CollisionShape::Type::Box) {
+        body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
+    } else if (!body.controller && body.cold->shape.type == CollisionShape::Type::Mesh) {
+        if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
+        auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
+        body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
     }
-    if (!body.cold->object) body.cold->object = std::make_unique<btCollisionObject>();
-    body.cold->object->setCollisionShape(body.cold->btShape.get());
-    body.cold->object->setUserIndex(static_cast<int>(id));
-    body.cold->object->setWorldTransform(ObjectTransform(body));
+    if (body.cold->btShape) {
+        body.cold->object = std::make_unique<btCollisionObject>();
+        body.cold->object->setCollisionShape(body.cold->btShape.get());
+        body.cold->object->setUserIndex(static_cast<int>(id));
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+    }
     body.cold->builtScale = body.cold->pose.scale;
     ListAsTrigger(id, body.trigger);
     LeaveTrees(body);
@@ -228,11 +209,15 @@ void PhysicsWorld::Impl::Moved(Body& body) {
     Place(body);
     const BodyId id = static_cast<BodyId>(&body - bodies.data());
     body.stillSince = stepCount;
-    if (body.cold->pose.scale != body.cold->builtScale) {
+    // A scale read back from a rotated transform carries rounding noise: only a real change of
+    // scale rebuilds the Bullet side.
+    const glm::vec3 built = body.cold->builtScale;
+    if (glm::any(glm::greaterThan(glm::abs(body.cold->pose.scale - built),
+                                  1.0e-5f * glm::max(glm::abs(built), glm::vec3(1.0f))))) {
         Build(id);
         return;
     }
-    body.cold->object->setWorldTransform(ObjectTransform(body));
+    if (body.cold->object) body.cold->object->setWorldTransform(ObjectTransform(body));
     glm::vec3 lo;
     glm::vec3 hi;
     BoxOf(body, lo, hi);
@@ -257,7 +242,9 @@ void PhysicsWorld::Impl::LeaveTrees(Body& body) {
 
 void PhysicsWorld::Impl::Retag(BodyId id, Body& body) {
     if (body.inGrid) grid.Retag(id, TagOf(id, body));
-    if (body.settledSlot >= 0) settled.item(static_cast<std::size_t>(body.settledSlot)).tag = TagOf(id, body);
+    if (body.settledSlot < 0) return;
+    settled.item(static_cast<std::size_t>(body.settledSlot)).tag = TagOf(id, body);
+    settledLayers |= LayerMask{1} << body.layer;
 }
 
 void PhysicsWorld::Impl::Settle() {
@@ -269,6 +256,7 @@ void PhysicsWorld::Impl::Settle() {
     if (still < std::max(kSettleBatch, live / 8) && deadSettled <= live / 4) return;
     std::vector<SettledTree::Item> items;
     items.reserve(live + still);
+    LayerMask layers = 0;
     for (std::size_t id = 0; id < bodies.size(); ++id) {
         Body& body = bodies[id];
         const bool joins = body.alive && body.inGrid && !body.controller && stepCount - body.stillSince >= kSettleSteps;
@@ -278,10 +266,12 @@ void PhysicsWorld::Impl::Settle() {
             body.inGrid = false;
         }
         SettledTree::Item item{{}, {}, TagOf(static_cast<BodyId>(id), body)};
+        layers |= LayerMask{1} << body.layer;
         BoxOf(body, item.lo, item.hi);
         items.push_back(item);
     }
     settled.Build(std::move(items));
+    settledLayers = layers;
     deadSettled = 0;
     for (std::size_t slot = 0; slot < settled.size(); ++slot)
         bodies[TaggedId(settled.items()[slot].tag)].settledSlot = static_cast<std::int32_t>(slot);

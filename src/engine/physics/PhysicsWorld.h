@@ -23,16 +23,20 @@
 //   never touches as a trigger. Removing either body forgets the setting.
 // - Character controller: an upright capsule (height and radius scaled by the pose's scale,
 //   centred at position + rotation * (scale * center)) that keeps skinWidth away from solids.
-//   Move() runs three collide-and-slide passes: up (the upward part of the displacement, plus the
-//   step offset when the last move stood on ground and this one goes sideways without rising),
-//   sideways, and down (the downward part plus undoing the step). Sliding never lifts it along an
-//   edge or along a surface steeper than slopeLimit, so it climbs steps only by the step offset
-//   and does not walk up steep slopes; a step that would leave it higher, on a steep surface or on
-//   something higher than the step offset, is undone and the move replayed without stepping.
+//   A move that starts inside the skin of a solid (a body moved into the controller) first steps
+//   out of it, deepest overlap first, and reports the touch (Below, Above or Sides by the way
+//   out). Move() then runs three collide-and-slide passes: up (the upward part of the
+//   displacement, plus the step offset when the last move stood on ground and this one goes
+//   sideways without rising), sideways, and down (the downward part plus undoing the step).
+//   Sliding never lifts it along an edge or along a surface steeper than slopeLimit, so it climbs
+//   steps only by the step offset and does not walk up steep slopes; walkable ground met while
+//   moving sideways (a ramp) is climbed at the full speed over the ground. The down pass stops on
+//   what it lands on: the controller does not slide down steep ground by itself (whatever moves
+//   it does that). A step that would leave it higher, on a steep surface or on something higher
+//   than the step offset, is undone and the move replayed without stepping.
 //   Flags: a hit while rising is Above, while moving sideways Sides (Below when the touched
 //   surface is walkable ground), while descending Below. Every contact of every pass is reported,
-//   so one body can appear more than once. Controllers do not push out of bodies that move into
-//   them.
+//   so one body can appear more than once.
 
 #include <cstdint>
 #include <filesystem>

@@ -179,6 +179,7 @@ struct PhysicsWorld::Impl {
     // grid that follows every move.
     MovingGrid grid;
     SettledTree settled;
+    LayerMask settledLayers = 0;  // every layer that a settled body is or was on since the last build
     std::size_t deadSettled = 0;
     std::uint32_t stepCount = 0;
     std::uint32_t lastSettleStep = 0;
@@ -259,10 +260,11 @@ struct PhysicsWorld::Impl {
     // Walks the settled tree and the grid into the boxes for which overlaps(lo, hi) holds,
     // calling visit(tag, lo, hi) at the bodies; the grid reads only the layers of mask, in the
     // rows between z0 and z1 and the range of x that span gives for each (see MovingGrid::Walk).
-    // The settled tree's items are not sorted by layer: the visitor checks.
+    // The settled tree's items are not sorted by layer: the visitor checks, and the tree is
+    // skipped when none of its bodies is on the layers of mask.
     template <typename Span, typename Overlaps, typename Visit>
     void Walk(LayerMask mask, float z0, float z1, Span&& span, Overlaps&& overlaps, Visit&& visit) const {
-        settled.Walk(overlaps, visit);
+        if (mask & settledLayers) settled.Walk(overlaps, visit);
         grid.Walk(mask, z0, z1, span, overlaps, visit);
     }
 
@@ -318,7 +320,15 @@ struct PhysicsWorld::Impl {
         CollisionFlags flags = kCollisionNone;
         bool stepRejected = false;  // the step led onto something too steep or too high
     };
-    MoveResult RunPasses(BodyId id, glm::vec3 displacement, float stepUp, std::vector<ControllerHit>* hits) const;
+    // The three passes of a move from the capsule centre start.
+    MoveResult RunPasses(BodyId id, glm::vec3 start, glm::vec3 displacement, float stepUp,
+                         std::vector<ControllerHit>* hits) const;
+    // Where the controller's capsule stands once out of the skin of what it overlaps; adds the
+    // flags and contacts of the way out.
+    glm::vec3 StepOut(const Body& me, glm::vec3 moveDirection, CollisionFlags& flags,
+                      std::vector<ControllerHit>* hits) const;
+    // The least normal.y of ground the controller walks on.
+    static float WalkableY(const Body& controller);
 };
 
 }  // namespace engine
