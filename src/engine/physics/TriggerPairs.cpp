@@ -69,16 +69,31 @@ std::optional<bool> PhysicsWorld::Impl::ShapesTouch(const Body& first, const Bod
 
 // Queues the exit of every trigger pair the body is in and forgets those pairs.
 void PhysicsWorld::Impl::EndPairsOf(BodyId id) {
-    std::vector<BodyId>& partners = bodies[id].cold->touching;
-    std::sort(partners.begin(), partners.end());
-    for (const BodyId other : partners) {
-        const std::pair<BodyId, BodyId> pair(std::min(id, other), std::max(id, other));
-        const auto at = std::lower_bound(touching.begin(), touching.end(), pair);
-        if (at != touching.end() && *at == pair) pairEnded[static_cast<std::size_t>(at - touching.begin())] = true;
-        std::erase(bodies[other].cold->touching, id);
-        events.push_back({pair.first, pair.second, false});
+    if (id + 1 >= pairsFrom.size()) return;  // added since the last update: in no pair yet
+    for (std::uint32_t k = pairsFrom[id]; k < pairsFrom[id + 1]; ++k) {
+        const std::uint32_t pair = pairsOf[k];
+        if (pairEnded[pair]) continue;
+        pairEnded[pair] = true;
+        events.push_back({touching[pair].first, touching[pair].second, false});
     }
-    partners.clear();
+}
+
+void PhysicsWorld::Impl::IndexPairs() {
+    pairEnded.assign(touching.size(), false);
+    pairsFrom.assign(bodies.size() + 1, 0);
+    for (const auto& [a, b] : touching) {
+        ++pairsFrom[a + 1];
+        ++pairsFrom[b + 1];
+    }
+    for (std::size_t i = 1; i < pairsFrom.size(); ++i) pairsFrom[i] += pairsFrom[i - 1];
+    pairsOf.resize(2 * touching.size());
+    // pairsFrom serves as the cursor, shifted by one body, and ends up right again.
+    for (std::uint32_t pair = 0; pair < touching.size(); ++pair) {
+        pairsOf[pairsFrom[touching[pair].first]++] = pair;
+        pairsOf[pairsFrom[touching[pair].second]++] = pair;
+    }
+    for (std::size_t i = pairsFrom.size() - 1; i > 0; --i) pairsFrom[i] = pairsFrom[i - 1];
+    pairsFrom[0] = 0;
 }
 
 void PhysicsWorld::UpdateTriggers() {
@@ -123,21 +138,16 @@ void PhysicsWorld::UpdateTriggers() {
     const auto& previous = impl.touching;
     auto& entered = impl.entered;
     entered.clear();
-    const auto partnersOf = [&](BodyId id) -> std::vector<BodyId>& { return impl.bodies[id].cold->touching; };
     while (i < previous.size() || j < current.size()) {
         if (i < previous.size() && impl.pairEnded[i]) {
             ++i;
         } else if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
             const auto [a, b] = previous[i];
             impl.events.push_back({a, b, false});
-            std::erase(partnersOf(a), b);
-            std::erase(partnersOf(b), a);
             ++i;
         } else if (i == previous.size() || current[j] < previous[i]) {
             const auto [a, b] = current[j];
             entered.push_back({a, b, true});
-            partnersOf(a).push_back(b);
-            partnersOf(b).push_back(a);
             ++j;
         } else {
             ++i;
@@ -146,7 +156,7 @@ void PhysicsWorld::UpdateTriggers() {
     }
     impl.events.insert(impl.events.end(), entered.begin(), entered.end());
     impl.touching.swap(current);
-    impl.pairEnded.assign(impl.touching.size(), false);
+    impl.IndexPairs();
 }
 
 std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {

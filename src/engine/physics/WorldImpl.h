@@ -82,7 +82,6 @@ struct BodyDetails {
     BodyPose pose;
     glm::vec3 builtScale{1.0f};
     std::vector<BodyId> ignoring;
-    std::vector<BodyId> touching;  // trigger pair partners
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;
 };
@@ -187,11 +186,13 @@ struct PhysicsWorld::Impl {
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
     std::uint32_t nextSerial = 0;
-    // The touching trigger pairs, sorted, first < second; pairs a removal ended are blanked
-    // (kNoBody) until the next update. Each body also lists its partners (BodyDetails::touching),
-    // so that removing it costs its own pairs only.
+    // The touching trigger pairs as of the last update, sorted, first < second, with those that a
+    // removal has ended since marked; and an index of each body's pairs (those of body i are
+    // pairsOf[pairsFrom[i] .. pairsFrom[i + 1])), so that removing a body costs its own pairs.
     std::vector<std::pair<BodyId, BodyId>> touching;
-    std::vector<bool> pairEnded;  // by pair in touching
+    std::vector<bool> pairEnded;
+    std::vector<std::uint32_t> pairsFrom;
+    std::vector<std::uint32_t> pairsOf;
     std::vector<TriggerEvent> events;
 
     // Scratch space reused by every query so that they do not allocate once warm.
@@ -300,6 +301,8 @@ struct PhysicsWorld::Impl {
     }
 
     void EndPairsOf(BodyId id);
+    // Builds the index of each body's pairs anew.
+    void IndexPairs();
     std::optional<bool> ShapesTouch(const Body& first, const Body& second) const;
 
     bool Touches(const Body& body, glm::vec3 centre, float radius) const;
