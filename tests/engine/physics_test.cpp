@@ -918,6 +918,26 @@ TEST(ColliderSync, OverlapSphereNamesCollidersInTheOrderTheyEntered) {
     EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, 1.0f, kAllLayers, QueryTriggers::Ignore).size(), 2u);
 }
 
+TEST(ColliderSync, VisitingAnOverlapSkipsWhatAVisitDestroys) {
+    Scene scene;
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 6; ++i) crates.push_back(&scene.Box("Crate", {0.1f * static_cast<float>(i), 0, 0}, {1, 1, 1}));
+    scene.Frames(1);
+    std::vector<Collider*> visited;
+    scene.physics.VisitOverlapSphere({0, 0, 0}, 1.0f, [&](Collider& c) {
+        visited.push_back(&c);
+        // Each visit destroys a crate not seen yet, on the spot.
+        for (GameObject*& crate : crates) {
+            Collider* other = crate ? crate->GetComponent<Collider>() : nullptr;
+            if (!other || std::find(visited.begin(), visited.end(), other) != visited.end()) continue;
+            scene.world.DestroyImmediate(crate);
+            crate = nullptr;
+            break;
+        }
+    });
+    EXPECT_EQ(visited.size(), 3u);
+}
+
 struct Walker {
     Scene scene;
     GameObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {40, 1, 40});

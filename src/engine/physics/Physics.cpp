@@ -226,6 +226,17 @@ void Physics::OverlapSphere(vec3 position, float radius, std::vector<Collider*>&
     for (const BodyId body : found_) out.push_back(byBody_[body]);
 }
 
+void Physics::VisitOverlapSphere(vec3 position, float radius, FunctionRef<void(Collider&)> visit, LayerMask mask,
+                                 QueryTriggers triggers) {
+    SyncIfStale();
+    world_.VisitOverlapSphere(
+        position, radius,
+        [&](BodyId body) {
+            if (Collider* c = ColliderOf(body)) visit(*c);
+        },
+        mask, triggers);
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (a.physics_ == this && b.physics_ == this) world_.IgnoreCollision(a.body_, b.body_, ignore);
 }

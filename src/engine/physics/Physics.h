@@ -17,7 +17,8 @@
 //
 // Queries follow the collision world's rules (PhysicsWorld.h): layer masks, layer 2 invisible to
 // ray and line casts, triggers included unless asked otherwise, results of OverlapSphere in the
-// order the colliders entered the world.
+// order the colliders entered the world (VisitOverlapSphere: in no order, for callers that do not
+// need one).
 
 #include <limits>
 #include <memory>
@@ -68,6 +69,10 @@ public:
     /// The same into a kept vector, for callers that query every frame.
     void OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Collide);
+    /// Calls visit for every collider touching the sphere, in no particular order, without
+    /// gathering them first; visit may destroy colliders (those it destroys are not visited after).
+    void VisitOverlapSphere(vec3 position, float radius, FunctionRef<void(Collider&)> visit,
+                            LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
     /// Makes the two colliders pass through each other (controllers) and never touch as
     /// triggers, or undoes it. Lasts while both are in the world: disabling, deactivating or
