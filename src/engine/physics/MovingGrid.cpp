@@ -41,12 +41,11 @@ MovingGrid::Entry& MovingGrid::EntryOf(const Where& where) {
 
 bool MovingGrid::FitsCell(const Where& where, glm::vec3 lo, glm::vec3 hi) const {
     if (where.list != kInCell) return true;  // large and waiting entries are read by every walk
-    const std::uint32_t cell = entryCell_[where.slot];
-    const std::uint32_t perGroup = static_cast<std::uint32_t>(rows_ * cols_);
-    const float reach = groups_[cell / perGroup].reach;
-    const float x0 = origin_.x + static_cast<float>(cell % cols_) * cell_ - reach;
-    const float z0 = origin_.y + static_cast<float>(cell % perGroup / cols_) * cell_ - reach;
-    const float size = cell_ + 2.0f * reach;
+    const Group& group = groups_[entryGroup_[where.slot]];
+    const std::uint32_t local = entryCell_[where.slot] - group.firstCell;
+    const float x0 = group.origin.x + static_cast<float>(local % group.cols) * group.cell - group.reach;
+    const float z0 = group.origin.y + static_cast<float>(local / group.cols) * group.cell - group.reach;
+    const float size = group.cell + 2.0f * group.reach;
     return lo.x >= x0 && hi.x <= x0 + size && lo.z >= z0 && hi.z <= z0 + size;
 }
 
@@ -114,50 +113,60 @@ void MovingGrid::Rebuild() {
     entries_.clear();
     entryBody_.clear();
     entryCell_.clear();
+    entryGroup_.clear();
     large_.clear();
     largeBody_.clear();
     waiting_.clear();
     waitingBody_.clear();
     groups_.clear();
-    cols_ = rows_ = 0;
     start_.clear();
     if (all_.empty()) return;
 
-    // The grid spans the entries' centres, with cells sized by how densely they lie and by how
-    // big most of them are.
-    glm::vec2 lo(INFINITY);
-    glm::vec2 hi(-INFINITY);
-    halves_.clear();
-    for (const Entry& e : all_) {
-        const glm::vec2 c(0.5f * (e.lo.x + e.hi.x), 0.5f * (e.lo.z + e.hi.z));
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-        halves_.push_back(HalfExtent(e.lo, e.hi));
-    }
-    const glm::vec2 span = glm::max(hi - lo, glm::vec2(1.0e-3f));
-    const auto ninth = halves_.begin() + static_cast<std::ptrdiff_t>(halves_.size() * 9 / 10);
-    std::nth_element(halves_.begin(), ninth, halves_.end());
-    float cell = kCellScale * std::sqrt(span.x * span.y / static_cast<float>(all_.size()));
-    cell = std::max({cell, kMinCell, *ninth / kLargeCells, std::max(span.x, span.y) / (kMaxSide - 1)});
-    if (!std::isfinite(cell)) cell = std::max(span.x, span.y);
-    cell_ = cell;
-    origin_ = lo;
-    cols_ = std::min(kMaxSide, static_cast<int>(span.x / cell) + 1);
-    rows_ = std::min(kMaxSide, static_cast<int>(span.y / cell) + 1);
-
+    // Each layer's grid spans its entries' centres, with cells sized by how densely they lie and
+    // by how big most of them are.
     int groupOf[kLayerCount];
     std::fill(std::begin(groupOf), std::end(groupOf), -1);
-    key_.resize(all_.size());
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-        const Entry& e = all_[i];
+    std::size_t counts[kLayerCount] = {};
+    halves_.clear();
+    for (const Entry& e : all_) {
         const int layer = LayerOf(e.tag);
         if (groupOf[layer] < 0) {
             groupOf[layer] = static_cast<int>(groups_.size());
-            groups_.push_back({layer, 0.0f, {}});
+            groups_.push_back({});
+            groups_.back().layer = layer;
+            groups_.back().origin = glm::vec2(INFINITY);
+            groups_.back().far = glm::vec2(-INFINITY);
         }
-        Group& group = groups_[static_cast<std::size_t>(groupOf[layer])];
+        const std::size_t g = static_cast<std::size_t>(groupOf[layer]);
+        Group& group = groups_[g];
+        const glm::vec2 c(0.5f * (e.lo.x + e.hi.x), 0.5f * (e.lo.z + e.hi.z));
+        group.origin = glm::min(group.origin, c);
+        group.far = glm::max(group.far, c);
+        ++counts[g];
+        halves_.push_back(HalfExtent(e.lo, e.hi));
+    }
+    const auto ninth = halves_.begin() + static_cast<std::ptrdiff_t>(halves_.size() * 9 / 10);
+    std::nth_element(halves_.begin(), ninth, halves_.end());
+    std::uint32_t cells = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        Group& group = groups_[g];
+        const glm::vec2 span = glm::max(group.far - group.origin, glm::vec2(1.0e-3f));
+        float cell = kCellScale * std::sqrt(span.x * span.y / static_cast<float>(counts[g]));
+        cell = std::max({cell, kMinCell, *ninth / kLargeCells, std::max(span.x, span.y) / (kMaxSide - 1)});
+        if (!std::isfinite(cell)) cell = std::max(span.x, span.y);
+        group.cell = cell;
+        group.cols = std::min(kMaxSide, static_cast<int>(span.x / cell) + 1);
+        group.rows = std::min(kMaxSide, static_cast<int>(span.y / cell) + 1);
+        group.firstCell = cells;
+        cells += static_cast<std::uint32_t>(group.cols * group.rows);
+    }
+
+    key_.resize(all_.size());
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+        const Entry& e = all_[i];
+        Group& group = groups_[static_cast<std::size_t>(groupOf[LayerOf(e.tag)])];
         const float half = HalfExtent(e.lo, e.hi);
-        if (half > kLargeCells * cell) {
+        if (half > kLargeCells * group.cell) {
             key_[i] = ~0u;
             where_[allBody_[i]] = {kLarge, static_cast<std::uint32_t>(large_.size())};
             group.large.push_back(static_cast<std::uint32_t>(large_.size()));
@@ -171,22 +180,23 @@ void MovingGrid::Rebuild() {
     for (Group& group : groups_) group.reach += kSlack;
 
     // A counting sort by cell.
-    const std::size_t perGroup = static_cast<std::size_t>(rows_) * cols_;
-    start_.assign(groups_.size() * perGroup + 1, 0);
+    start_.assign(std::size_t{cells} + 1, 0);
     for (std::size_t i = 0; i < all_.size(); ++i) {
         if (key_[i] == ~0u) continue;
         const Entry& e = all_[i];
-        const std::size_t g = static_cast<std::size_t>(groupOf[LayerOf(e.tag)]);
-        const std::size_t cellIndex = g * perGroup + static_cast<std::size_t>(Row(0.5f * (e.lo.z + e.hi.z))) * cols_ +
-                                      static_cast<std::size_t>(Col(0.5f * (e.lo.x + e.hi.x)));
-        key_[i] = static_cast<std::uint32_t>(cellIndex);
-        ++start_[cellIndex + 1];
+        const Group& group = groups_[static_cast<std::size_t>(groupOf[LayerOf(e.tag)])];
+        const std::uint32_t cell =
+            group.firstCell + static_cast<std::uint32_t>(group.Row(0.5f * (e.lo.z + e.hi.z)) * group.cols +
+                                                         group.Col(0.5f * (e.lo.x + e.hi.x)));
+        key_[i] = cell;
+        ++start_[cell + 1];
     }
     for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
     const std::size_t inCells = start_.back();
     entries_.resize(inCells);
     entryBody_.resize(inCells);
     entryCell_.resize(inCells);
+    entryGroup_.resize(inCells);
     // start_ serves as the cursor while placing, shifted by one, and ends up right again.
     for (std::size_t i = 0; i < all_.size(); ++i) {
         if (key_[i] == ~0u) continue;
@@ -194,6 +204,7 @@ void MovingGrid::Rebuild() {
         entries_[slot] = all_[i];
         entryBody_[slot] = allBody_[i];
         entryCell_[slot] = key_[i];
+        entryGroup_[slot] = static_cast<std::uint8_t>(groupOf[LayerOf(all_[i].tag)]);
         where_[allBody_[i]] = {kInCell, slot};
     }
     for (std::size_t c = start_.size() - 1; c > 0; --c) start_[c] = start_[c - 1];

@@ -69,16 +69,16 @@ public:
             const Group& group = groups_[g];
             if (!(mask & (LayerMask{1} << group.layer))) continue;
             const float reach = group.reach;
-            const int row0 = Row(z0 - reach);
-            const int row1 = Row(z1 + reach);
+            const int row0 = group.Row(z0 - reach);
+            const int row1 = group.Row(z1 + reach);
             for (int row = row0; row <= row1; ++row) {
-                const float rowZ0 = origin_.y + static_cast<float>(row) * cell_ - reach;
+                const float rowZ0 = group.origin.y + static_cast<float>(row) * group.cell - reach;
                 float x0;
                 float x1;
-                if (!span(rowZ0, rowZ0 + cell_ + 2.0f * reach, x0, x1)) continue;
-                const std::size_t base = (static_cast<std::size_t>(g) * rows_ + row) * cols_;
-                const std::uint32_t end = start_[base + Col(x1 + reach) + 1];
-                for (std::uint32_t i = start_[base + Col(x0 - reach)]; i < end; ++i) {
+                if (!span(rowZ0, rowZ0 + group.cell + 2.0f * reach, x0, x1)) continue;
+                const std::uint32_t base = group.firstCell + static_cast<std::uint32_t>(row * group.cols);
+                const std::uint32_t end = start_[base + static_cast<std::uint32_t>(group.Col(x1 + reach)) + 1];
+                for (std::uint32_t i = start_[base + static_cast<std::uint32_t>(group.Col(x0 - reach))]; i < end; ++i) {
                     const Entry& e = entries_[i];
                     if (e.tag != kDead && overlaps(e.lo, e.hi)) visit(e.tag, e.lo, e.hi);
                 }
@@ -102,10 +102,26 @@ private:
         glm::vec3 hi;
         Tag tag;
     };
+    // The entries of one layer, in a grid of its own whose first cell's corner is at `origin`.
     struct Group {
         int layer = 0;
-        float reach = 0;                   // how far its entries may reach out of their cells
+        float reach = 0;  // how far its entries may reach out of their cells
+        glm::vec2 origin{0.0f};
+        glm::vec2 far{0.0f};  // the last centre's corner, while building
+        float cell = 1.0f;
+        int cols = 1;
+        int rows = 1;
+        std::uint32_t firstCell = 0;       // in start_
         std::vector<std::uint32_t> large;  // slots in large_
+
+        int Row(float z) const {
+            const float r = std::floor((z - origin.y) / cell);
+            return static_cast<int>(std::clamp(r, 0.0f, static_cast<float>(rows - 1)));
+        }
+        int Col(float x) const {
+            const float c = std::floor((x - origin.x) / cell);
+            return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(cols - 1)));
+        }
     };
     enum List : std::uint8_t { kNowhere, kInCell, kLarge, kWaiting };
     struct Where {
@@ -119,21 +135,13 @@ private:
         const MovingGrid& grid;
     };
 
-    int Row(float z) const {
-        const float r = std::floor((z - origin_.y) / cell_);
-        return static_cast<int>(std::clamp(r, 0.0f, static_cast<float>(rows_ - 1)));
-    }
-    int Col(float x) const {
-        const float c = std::floor((x - origin_.x) / cell_);
-        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(cols_ - 1)));
-    }
     Entry& EntryOf(const Where& where);
     // Whether the box still fits the cell that its entry sits in.
     bool FitsCell(const Where& where, glm::vec3 lo, glm::vec3 hi) const;
     void Wait(BodyId id, glm::vec3 lo, glm::vec3 hi, Tag tag);
 
     std::vector<Entry> entries_;        // by cell
-    std::vector<std::uint32_t> start_;  // first entry of each cell (groups, rows, columns), and the end
+    std::vector<std::uint32_t> start_;  // first entry of each cell (by group, row, column), and the end
     std::vector<Entry> large_;
     std::vector<Entry> waiting_;
     std::vector<Group> groups_;
@@ -141,12 +149,9 @@ private:
     // Owners of the entries, and the cell of each entry in entries_.
     std::vector<BodyId> entryBody_;
     std::vector<std::uint32_t> entryCell_;
+    std::vector<std::uint8_t> entryGroup_;
     std::vector<BodyId> largeBody_;
     std::vector<BodyId> waitingBody_;
-    glm::vec2 origin_{0.0f};  // x, z of the first cell's corner
-    float cell_ = 1.0f;
-    int cols_ = 0;
-    int rows_ = 0;
     std::size_t live_ = 0;
     bool dirty_ = false;
     mutable int walking_ = 0;
