@@ -35,6 +35,10 @@ public:
     static std::string_view PlatformName(Platform platform);
     static bool IsMobile(Platform platform) { return platform == Platform::Android || platform == Platform::IOS; }
 
+    /// Whether the on-screen touch controls are shown: always on phones; on a desktop when asked
+    /// (the `--touch-controls` flag), so the touch layout can be played and seen there.
+    bool touchControls = IsMobile(platform());
+
     /// Asks the frame loop to stop after the current frame.
     void Quit();
     bool quitRequested() const { return quitRequested_; }

@@ -1,6 +1,10 @@
 #include "engine/gui/GuiSteps.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 
@@ -30,6 +34,28 @@ StepStatus Click(StepContext& ctx) {
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
 }
 
+// A finger on the control (or picture) the last frame drew, as a player taps it.
+StepStatus Tap(StepContext& ctx) {
+    const Json& name = ctx.step["tap"];
+    if (!name.is_string()) return Fail(ctx, "\"tap\" takes the text or picture name of a control");
+    const Json seconds = ctx.step.value("for", Json(0.0));
+    if (!seconds.is_number() || seconds.get<float>() < 0) return Fail(ctx, "\"for\" takes seconds");
+    Gui* gui = ctx.world.Get<Gui>();
+    Input* input = ctx.world.Get<Input>();
+    if (!gui || !input) return Fail(ctx, "this world has no GUI or no input");
+    const int frames =
+        std::max(1, static_cast<int>(std::ceil(seconds.get<float>() / ScriptRunner::kFrameTime - 1e-3f)));
+    if (ctx.framesElapsed == 0) {
+        const std::string& target = name.get_ref<const std::string&>();
+        const GuiRecordEntry* e = gui->record().FindByText(target);
+        if (!e) e = gui->record().FindByPicture(target);
+        if (!e) return Fail(ctx, "no control shows \"" + target + "\"; " + Drawn(*gui));
+        const vec2 centre = Intersection(e->rect, Rect(0, 0, gui->screenWidth(), gui->screenHeight())).Center();
+        input->TouchAt({centre.x, gui->screenHeight() - centre.y}, seconds.get<float>());
+    }
+    return ctx.framesElapsed < frames ? StepStatus::Running : StepStatus::Done;
+}
+
 StepStatus ExpectGui(StepContext& ctx) {
     const Json& text = ctx.step["expectGui"];
     if (!text.is_string()) return Fail(ctx, "\"expectGui\" takes the text of a control");
@@ -47,6 +73,7 @@ StepStatus ExpectGui(StepContext& ctx) {
 
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
+    runner.AddStep("tap", Tap);
     runner.AddStep("expectGui", ExpectGui);
 }
 
