@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "hud/HudComponents.h"
+#include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -17,6 +18,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
+    RegisterItemsComponents(registry);
     RegisterWorldComponents(registry);
     RegisterHudComponents(registry);
 }

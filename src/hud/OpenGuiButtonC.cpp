@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "hud/StatusWindowC.h"
 #include "hud/UiMasterC.h"
+#include "items/InventoryC.h"
 
 namespace game {
 
@@ -63,10 +64,14 @@ bool OpenGuiButtonC::Presses(const engine::Touch& touch) const {
 void OpenGuiButtonC::Act(engine::GameObject& player) {
     auto* master = player.GetComponent<UiMasterC>();
     switch (open) {
-        case GuiType::Inventory:
-            // The inventory's own window comes with the inventory; the canvas one is the HUD's.
-            if (master) master->OnOffInventoryMenu();
+        case GuiType::Inventory: {
+            auto* inventory = player.GetComponent<InventoryC>();
+            if (master && (!inventory || !inventory->useLegacyUi))
+                master->OnOffInventoryMenu();
+            else if (inventory)
+                inventory->OnOffMenu();
             break;
+        }
         case GuiType::Skill: {
             auto* window = player.GetComponent<SkillWindowC>();
             if (master && (!window || !window->useLegacyUi))

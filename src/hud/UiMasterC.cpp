@@ -7,6 +7,7 @@
 #include "hud/HealthBarCanvasC.h"
 #include "hud/SkillTreeCanvasC.h"
 #include "hud/StatusWindowCanvasC.h"
+#include "items/InventoryUiCanvasC.h"
 
 namespace game {
 
@@ -52,7 +53,8 @@ void UiMasterC::Start() {
         copy->SetActive(false);
     }
     if (engine::GameObject* copy = Spawn(inventoryPrefab, true)) {
-        inv = copy;  // the inventory window finds the player by its tag
+        inv = copy;
+        if (auto* window = copy->GetComponent<InventoryUiCanvasC>()) window->player = self;
         copy->SetActive(false);
     }
     if (engine::GameObject* copy = Spawn(skillWindowPrefab, true)) {

@@ -233,6 +233,12 @@ const GuiRecordEntry* Gui::ClickByText(std::string_view text) {
     return e;
 }
 
+const GuiRecordEntry* Gui::ClickByPicture(std::string_view name) {
+    const GuiRecordEntry* e = record().FindByPicture(name);
+    if (e) InjectClick(Intersection(e->rect, Rect(0, 0, screenWidth(), screenHeight())).Center());
+    return e;
+}
+
 // --- helpers -----------------------------------------------------------------------------
 
 const GuiSkin& Gui::currentSkin() const {

@@ -141,6 +141,8 @@ public:
     /// InjectClick at the centre of the control the last frame drew with `text`; returns that
     /// control, or nullptr (and injects nothing) when no visible control shows the text.
     const GuiRecordEntry* ClickByText(std::string_view text);
+    /// The same for the control that shows the picture `name` (icon buttons have no text).
+    const GuiRecordEntry* ClickByPicture(std::string_view name);
 
     /// Layer of the drawing surface below which the canvases draw.
     static constexpr int kLayer = 1 << 20;

@@ -21,14 +21,18 @@ std::string Drawn(const Gui& gui) {
     return list.empty() ? "nothing was drawn" : "drawn:\n" + list;
 }
 
-StepStatus Click(StepContext& ctx) {
-    const Json& text = ctx.step["click"];
-    if (!text.is_string()) return Fail(ctx, "\"click\" takes the text of a control");
+/// Presses and releases the pointer on the control found by `find` (two frames).
+template <class Find>
+StepStatus ClickOn(StepContext& ctx, const char* key, const char* what, Find find) {
+    const Json& name = ctx.step[key];
+    if (!name.is_string()) return Fail(ctx, std::string("\"") + key + "\" takes the " + what + " of a control");
     Gui* gui = ctx.world.Get<Gui>();
     if (!gui) return Fail(ctx, "this world has no GUI");
     if (ctx.framesElapsed == 0) {
-        if (!gui->ClickByText(text.get<std::string>()))
-            return Fail(ctx, "no control shows \"" + text.get<std::string>() + "\"; " + Drawn(*gui));
+        if (!find(*gui, name.get<std::string>()))
+            return Fail(ctx, std::string("no control shows ") +
+                                 (std::string_view(what) == "text" ? "" : "the picture ") + "\"" +
+                                 name.get<std::string>() + "\"; " + Drawn(*gui));
         return StepStatus::Running;
     }
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
@@ -56,6 +60,15 @@ StepStatus Tap(StepContext& ctx) {
     return ctx.framesElapsed < frames ? StepStatus::Running : StepStatus::Done;
 }
 
+StepStatus Click(StepContext& ctx) {
+    return ClickOn(ctx, "click", "text", [](Gui& gui, const std::string& text) { return gui.ClickByText(text); });
+}
+
+StepStatus ClickPicture(StepContext& ctx) {
+    return ClickOn(ctx, "clickPicture", "picture",
+                   [](Gui& gui, const std::string& name) { return gui.ClickByPicture(name); });
+}
+
 StepStatus ExpectGui(StepContext& ctx) {
     const Json& text = ctx.step["expectGui"];
     if (!text.is_string()) return Fail(ctx, "\"expectGui\" takes the text of a control");
@@ -73,6 +86,7 @@ StepStatus ExpectGui(StepContext& ctx) {
 
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
+    runner.AddStep("clickPicture", ClickPicture);
     runner.AddStep("tap", Tap);
     runner.AddStep("expectGui", ExpectGui);
 }
