@@ -6,6 +6,7 @@
 
 #include "combat/BulletStatusC.h"
 #include "common/GameState.h"
+#include "common/LinkedField.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Gui.h"
@@ -19,7 +20,6 @@
 #include "movement/CharacterMotorC.h"
 #include "movement/MinimapCameraC.h"
 #include "movement/PlayerAnimationC.h"
-#include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
 #include "status/StatusC.h"
 

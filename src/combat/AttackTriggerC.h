@@ -35,6 +35,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
+#include "movement/AttackState.h"
 
 namespace engine {
 class AudioSource;
@@ -58,7 +59,7 @@ struct AtkSound {
     static void Describe(engine::TypeBuilder<AtkSound>& t);
 };
 
-class AttackTriggerC : public engine::Component {
+class AttackTriggerC : public AttackState {
 public:
     engine::ObjectRef mainModel;        // carries the clip-based Animation; defaults to the own object
     engine::ObjectRef attackPoint;      // where carriers spawn; aimed every frame
@@ -120,6 +121,17 @@ public:
 
     /// The mana a skill of `manaCost` costs after the equipment's reduction.
     int SkillCost(int manaCost) const;
+
+    // What movement and the camera see (AttackState).
+    bool UsesMecanim() const override { return useMecanim; }
+    void SetUseMecanim(bool on) override { useMecanim = on; }
+    engine::GameObject* MainModel() const override { return mainModel; }
+    bool Casting() const override { return isCasting; }
+    bool Flinching() const override { return flinch; }
+    bool RaycastAiming() const override { return aimingType == AimType::Raycast; }
+    void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
+    engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
+    engine::GameObject* MainCamera() const override { return Maincam; }
 
     void Awake() override;
     void Start() override;
