@@ -9,6 +9,7 @@
 #include "hud/StatusWindowC.h"
 #include "hud/UiMasterC.h"
 #include "items/InventoryC.h"
+#include "world/QuestStatC.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void OpenGuiButtonC::Act(engine::GameObject& player) {
             break;
         }
         case GuiType::Quest:
-            world().log().Warning(gameObject().name() + ": the player has no quest log to open");
+            if (auto* log = player.GetComponent<QuestStatC>()) log->OnOffMenu();
             break;
     }
 }

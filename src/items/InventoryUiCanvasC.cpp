@@ -156,7 +156,7 @@ void InventoryUiCanvasC::ShowOnEquipTooltip(int type) {
 }
 
 void InventoryUiCanvasC::HideTooltip() {
-    if (tooltip) tooltip->SetActive(false);
+    if (player && tooltip) tooltip->SetActive(false);
 }
 
 // --- the canvas --------------------------------------------------------------------------------

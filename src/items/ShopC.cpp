@@ -224,13 +224,13 @@ void ShopC::OnGUI() {
 
 void ShopC::DrawMainPage(engine::Gui& gui, float cx) {
     gui.Box({cx - 140, 240, 280, 120}, "Shop");
-    if (gui.Button({cx - 100, 305, 80, 30}, "Buy")) {
+    const bool buy = gui.Button({cx - 100, 305, 80, 30}, "Buy");
+    const bool sell = gui.Button({cx + 35, 305, 80, 30}, "Sell");
+    const bool close = gui.Button({cx + 90, 245, 30, 30}, "X");
+    if (buy || sell) {
         shopMain = false;
-        shopItem = true;
-    } else if (gui.Button({cx + 35, 305, 80, 30}, "Sell")) {
-        shopMain = false;
-        itemInven = true;
-    } else if (gui.Button({cx + 90, 245, 30, 30}, "X")) {
+        (buy ? shopItem : itemInven) = true;
+    } else if (close) {
         OnOffMenu();
     }
 }

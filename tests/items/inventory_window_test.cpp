@@ -202,9 +202,12 @@ TEST_F(InventoryCanvas, TabsAndClosing) {
 }
 
 TEST_F(InventoryCanvas, WithoutAPlayerOnlyTheCanvasControlsAct) {
+    window->ShowItemTooltip(0);
     window->player = nullptr;
     window->UseItem(0);
     EXPECT_EQ(inv().itemQuantity[0], 2);
+    window->HideTooltip();
+    EXPECT_TRUE(window->tooltip->activeSelf());
     window->OpenEquipmentTab();
     EXPECT_TRUE(window->equipmentTab->activeSelf());
 }

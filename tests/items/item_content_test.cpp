@@ -9,10 +9,12 @@
 #include "ai/ShowEnemyHealthC.h"
 #include "engine/scene/GameObject.h"
 #include "items/InventoryC.h"
+#include "items/InventoryUiCanvasC.h"
 #include "items/ItemDataC.h"
 #include "items/Pickups.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
+#include "support/ItemKit.h"
 
 using namespace engine;
 using testing_support::TestOptions;
@@ -102,6 +104,30 @@ TEST(ItemContent, ThePlayerCarriesItsInventoryAndTheEnemyBar) {
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->border);
     EXPECT_TRUE(bar->hpBar);
+}
+
+TEST(ItemContent, TheCanvasWindowMirrorsAndForwardsForTheHud) {
+    testing_support::GameplayWorld world(TestOptions(ARPG_CONTENT_DIR));
+    GameObject* player = world.Instantiate(world.GetTemplate("Player"), {0, 0, 0}, quat(vec3{0}));
+    ASSERT_NE(player, nullptr);
+    auto& inventory = *player->GetComponent<game::InventoryC>();
+    inventory.AddItem(1, 3);
+    inventory.AddEquipment(3);
+    GameObject* canvas = world.Instantiate(world.GetTemplate("InventoryCanvas"), {0, 0, 0}, quat(vec3{0}));
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->activeSelf()) << "hidden until the HUD shows it";
+    auto& window = *canvas->GetComponent<game::InventoryUiCanvasC>();
+    window.player = player;
+    canvas->SetActive(true);
+    world.Run(2);
+    EXPECT_EQ(window.itemIcons[0]->sprite.name(), "ItemPotion");
+    EXPECT_EQ(window.itemQty[0]->text, "3");
+    EXPECT_EQ(window.weaponIcons->sprite.name(), "ItemSword");
+    window.OpenEquipmentTab();
+    world.Run(2);
+    ASSERT_TRUE(testing_support::ClickIcon(world, "ItemMail"));
+    EXPECT_EQ(inventory.armorEquip, 3);
+    EXPECT_EQ(player->GetComponent<game::StatusC>()->addDef, 6);
 }
 
 }  // namespace
