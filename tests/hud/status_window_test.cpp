@@ -25,8 +25,8 @@ struct Stats {
 };
 
 Stats Read(const game::StatusC& s) {
-    return {s.atk,           s.def,          s.matk,   s.mdef,    s.maxHealth,  s.maxMana,
-            s.totalMaxHealth, s.totalMaxMana, s.addAtk, s.addMatk, s.statusPoint};
+    return {s.atk,          s.def,    s.matk,    s.mdef,       s.maxHealth, s.maxMana, s.totalMaxHealth,
+            s.totalMaxMana, s.addAtk, s.addMatk, s.statusPoint};
 }
 
 struct SpendCase {

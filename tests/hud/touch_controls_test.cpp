@@ -15,9 +15,11 @@
 #include "hud/OpenGuiButtonC.h"
 #include "hud/StatusWindowC.h"
 #include "hud/UiMasterC.h"
+#include "items/InventoryC.h"
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
+#include "world/QuestStatC.h"
 
 using namespace engine;
 using testing_support::kFrame;
@@ -253,6 +255,36 @@ TEST_F(TouchControls, AWindowButtonUsesTheHudMastersWindowWhenTheLegacyOneIsOff)
     world.Run(2);
     EXPECT_TRUE(master.st->activeSelf());
     EXPECT_FALSE(window.show);
+}
+
+TEST_F(TouchControls, TheInventoryAndQuestButtonsOpenThePlayersOwnWindows) {
+    auto& inventory = player.AddComponent<game::InventoryC>();
+    inventory.useLegacyUi = true;  // the inventory's own window, even with a HUD master
+    auto& master = player.AddComponent<game::UiMasterC>();
+    auto& quests = player.AddComponent<game::QuestStatC>();
+    auto& bag = Button<game::OpenGuiButtonC>("InventoryButton");
+    bag.open = game::GuiType::Inventory;
+    auto& log = Button<game::OpenGuiButtonC>("QuestButton");
+    log.open = game::GuiType::Quest;
+    log.alignment = game::ButtonPos::TopRight;
+    world.Step(kFrame);
+    master.inv = &world.CreateObject("CanvasInventory");
+    master.inv->SetActive(false);
+    const auto tap = [&](game::OpenGuiButtonC& button) {
+        input.TouchAt(button.gameObject().GetComponent<GuiTexture>()->pixelInset.Center(), 0.0f);
+        world.Run(2);
+    };
+    tap(bag);
+    EXPECT_TRUE(inventory.menu);
+    EXPECT_FALSE(master.inv->activeSelf());
+    tap(bag);
+    inventory.useLegacyUi = false;  // now the HUD's canvas window
+    tap(bag);
+    EXPECT_FALSE(inventory.menu);
+    EXPECT_TRUE(master.inv->activeSelf());
+    tap(bag);
+    tap(log);
+    EXPECT_TRUE(quests.menu);
 }
 
 TEST_F(TouchControls, TheJoystickTheAttackButtonAndTheCameraStickEachFollowTheirOwnFinger) {
