@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/SkillWindowC.h"
+#include "engine/app/Application.h"
 #include "engine/gui/Canvas.h"
 #include "engine/input/Input.h"
 #include "hud/HealthBarCanvasC.h"
@@ -95,6 +96,16 @@ TEST_F(UiMaster, OpensOneWindowAtATimeAndPausesWhileOneIsOpen) {
     EXPECT_FALSE(Shown(master->sk));
     EXPECT_EQ(world.time().timeScale, 1);
     EXPECT_EQ(input->cursorLockState(), CursorLockMode::Locked);
+}
+
+TEST_F(UiMaster, ClosingAWindowLeavesThePointerFreeWhileTheTouchControlsShow) {
+    world.AddSubsystem<Application>().touchControls = true;  // a desktop showing them
+    EnterWithEveryWindow();
+    Key("c");
+    Key("c");
+    EXPECT_EQ(world.time().timeScale, 1);
+    EXPECT_EQ(input->cursorLockState(), CursorLockMode::None);
+    EXPECT_TRUE(input->cursorVisible());
 }
 
 TEST_F(UiMaster, OpeningTheSkillWindowRefreshesTheTree) {
