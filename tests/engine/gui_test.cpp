@@ -125,9 +125,9 @@ TEST_F(GuiTest, RepeatButtonFiresInEveryHeldFrame) {
 TEST_F(GuiTest, EachFingerHoldsAndClicksButtonsOfItsOwn) {
     int attacks = 0, skills = 0, menus = 0;
     draw = [&] {
-        attacks += gui.RepeatButton(Rect(0, 0, 50, 50), "Attack");
-        skills += gui.RepeatButton(Rect(100, 0, 50, 50), "Skill");
-        menus += gui.Button(Rect(200, 0, 50, 50), "Menu");
+        attacks += gui.RepeatButton(Rect{0, 0, 50, 50}, "Attack");
+        skills += gui.RepeatButton(Rect{100, 0, 50, 50}, "Skill");
+        menus += gui.Button(Rect{200, 0, 50, 50}, "Menu");
     };
     // The pointer holds "Attack" while one finger holds "Skill" and another taps "Menu".
     for (int i = 0; i < 3; ++i) {
@@ -152,8 +152,8 @@ struct TwoButtonsC : Component {
     int left = 0, right = 0;
     void OnGUI() override {
         Gui* g = world().Get<Gui>();
-        left += g->Button(Rect(0, 380, 100, 100), "Left");
-        right += g->Button(Rect(540, 380, 100, 100), "Right");
+        left += g->Button(Rect{0, 380, 100, 100}, "Left");
+        right += g->Button(Rect{540, 380, 100, 100}, "Right");
     }
     static void Describe(TypeBuilder<TwoButtonsC>&) {}
 };

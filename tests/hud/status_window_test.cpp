@@ -150,7 +150,7 @@ protected:
     /// Presses the "+" of stat `stat` (window at its home rectangle).
     void PressPlus(int stat) {
         const Rect& w = window->windowRect;
-        gui.InjectClick(Rect(w.x + 200, w.y + 70 + 30.0f * stat, 25, 25).Center());
+        gui.InjectClick(Rect{w.x + 200, w.y + 70 + 30.0f * stat, 25, 25}.Center());
         world.Run(2);
     }
 
