@@ -17,6 +17,7 @@
 #include "engine/tools/Inspector.h"
 #include "game/GameRegistry.h"
 #include "game/SummaryStep.h"
+#include "game/TravelStep.h"
 
 namespace game {
 
@@ -112,6 +113,7 @@ GameHost::GameHost(HostOptions options)
     inspector.AddCount("Bodies",
                        {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "CharacterController"});
     AddSummaryStep(scripts_, summary_);
+    AddTravelStep(scripts_);
     scripts_.roots().Add("GameState", GameStateField);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);

@@ -1,9 +1,11 @@
 #include "game/GameRegistry.h"
 
+#include "ads/AdsComponents.h"
 #include "ai/AiComponents.h"
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "flow/FlowComponents.h"
 #include "hud/HudComponents.h"
 #include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
@@ -18,7 +20,9 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
+    RegisterAdsComponents(registry);
     RegisterItemsComponents(registry);
+    RegisterFlowComponents(registry);
     RegisterWorldComponents(registry);
     RegisterHudComponents(registry);
 }

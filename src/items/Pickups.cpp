@@ -1,10 +1,10 @@
 #include "items/Pickups.h"
 
-#include "common/PopupText.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "items/InventoryC.h"
+#include "common/PopupText.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "common/GameState.h"
 #include "common/WindowPause.h"
+#include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"

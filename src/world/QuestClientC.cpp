@@ -1,7 +1,7 @@
 #include "world/QuestClientC.h"
 
-#include "common/GameState.h"
 #include "common/WindowPause.h"
+#include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"

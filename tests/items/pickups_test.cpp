@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/physics/SphereCollider.h"
-#include "hud/DamagePopupC.h"
 #include "items/Pickups.h"
+#include "hud/DamagePopupC.h"
 #include "support/GameplayWorld.h"
 #include "support/ItemKit.h"
 

@@ -62,13 +62,13 @@ bool ReadQuery(StepContext& ctx, const Gui& gui, const Json& named, GuiQuery& qu
     return true;
 }
 
-StepStatus ClickOn(StepContext& ctx, const Json& named) {
+StepStatus Click(StepContext& ctx) {
     Gui* gui = ctx.world.Get<Gui>();
     if (!gui) return Fail(ctx, "this world has no GUI");
     if (ctx.framesElapsed == 0) {
         GuiQuery query;
         std::string shown;
-        if (!ReadQuery(ctx, *gui, named, query, shown)) return StepStatus::Failed;
+        if (!ReadQuery(ctx, *gui, ctx.step["click"], query, shown)) return StepStatus::Failed;
         const GuiRecordEntry* e = gui->record().Find(query);
         if (!e && !(query.rect && !query.text && !query.picture))
             return Fail(ctx, "no control shows " + shown + "; " + Drawn(*gui));
@@ -77,17 +77,6 @@ StepStatus ClickOn(StepContext& ctx, const Json& named) {
         return StepStatus::Running;
     }
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
-}
-
-StepStatus Click(StepContext& ctx) {
-    return ClickOn(ctx, ctx.step["click"]);
-}
-
-// The older spelling of { "click": { "picture": name } }, which scripts still use.
-StepStatus ClickPicture(StepContext& ctx) {
-    const Json& name = ctx.step["clickPicture"];
-    if (!name.is_string()) return Fail(ctx, "\"clickPicture\" takes the name of a picture");
-    return ClickOn(ctx, Json{{"picture", name}});
 }
 
 // A finger on the centre of a control the last frame drew, as a player taps it.
@@ -138,7 +127,6 @@ StepStatus Type(StepContext& ctx) {
 
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
-    runner.AddStep("clickPicture", ClickPicture);
     runner.AddStep("tap", Tap);
     runner.AddStep("expectGui", ExpectGui);
     runner.AddStep("type", Type);

@@ -11,7 +11,6 @@ class ScriptRunner;
 ///                         presses and releases the pointer on the centre of the control that
 ///                         the last frame drew (two frames); { "click": { "rect": [...] } }
 ///                         clicks the centre of that rectangle even where nothing is recorded;
-///   { "clickPicture": "ItemMail" }   the same as { "click": { "picture": "ItemMail" } };
 ///   { "tap": { "picture": "TouchAttack" }, "for": 0.5 }
 ///                         a finger on the centre of the control for that long (one frame by
 ///                         default), as touch controls are played;
