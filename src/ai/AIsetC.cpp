@@ -3,15 +3,17 @@
 #include <limits>
 
 #include "ai/CarrierSpawn.h"
+#include "ai/FlyingEnemyC.h"
 #include "common/CharacterMove.h"
+#include "common/GameState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/CharacterMotorC.h"
 #include "status/StatusC.h"
-#include "common/GameState.h"
 
 namespace game {
 
@@ -82,6 +84,9 @@ void AIsetC::Start() {
     if (!gameObject().GetComponent<engine::CharacterController>())
         world().log().Warning(gameObject().name() + ": a monster moves through a CharacterController; it has none");
     status_ = gameObject().GetComponent<StatusC>();
+    // A character motor brings its own gravity, and a flying monster holds its height in the air
+    // (and lands on its motor); every other monster falls by itself, so it keeps to the ground.
+    falls_ = !gameObject().GetComponent<CharacterMotorC>() && !gameObject().GetComponent<FlyingEnemyC>();
     if (!status_) {
         world().log().Warning(gameObject().name() + ": a monster needs a StatusC; its AI stays idle");
     } else {
@@ -147,10 +152,15 @@ void AIsetC::Aim() {
 void AIsetC::Update() {
     FindClosestEnemy();
     if (!status_) return;
+    walk_ = engine::vec3(0);
+    Decide();
+    Step();
+}
+
+void AIsetC::Decide() {
     if (useMecanim) SetAnimatorBool(animator.get(), "hurt", flinch);
-    const float dt = world().time().deltaTime;
     if (flinch) {
-        MoveCharacter(gameObject(), knock * kKnockSpeed * dt);
+        walk_ = knock * kKnockSpeed;
         return;
     }
     if (freeze || StatusFrozen()) return;
@@ -170,6 +180,13 @@ void AIsetC::Update() {
     RunStateMachine(*target);
 }
 
+void AIsetC::Step() {
+    if (falls_)
+        WalkCharacter(gameObject(), walk_);
+    else
+        MoveCharacter(gameObject(), walk_ * world().time().deltaTime);
+}
+
 void AIsetC::RunStateMachine(engine::GameObject& target) {
     const engine::vec3 own = transform().position();
     const engine::vec3 there = target.transform().position();
@@ -185,7 +202,7 @@ void AIsetC::RunStateMachine(engine::GameObject& target) {
                 followState = AIState::Pausing;
                 StartRoutine(Attack(), "Attack");
             } else if (distance < lostSight) {
-                MoveCharacter(gameObject(), transform().forward() * speed * world().time().deltaTime);
+                walk_ = transform().forward() * speed;
                 FaceTarget();
             } else {
                 status_->health = status_->maxHealth;
@@ -196,7 +213,12 @@ void AIsetC::RunStateMachine(engine::GameObject& target) {
         case AIState::Pausing:
             PlayIdle();
             FaceTarget();
-            if (distance > approachDistance) followState = AIState::Moving;
+            if (distance > approachDistance)
+                followState = AIState::Moving;
+            else if (!attacking && !castSkill)
+                // The chain broke (an ailment or a skill held the monster when the next attack was
+                // due): attack again now that it is free, instead of standing beside its target.
+                StartRoutine(Attack(), "Attack");
             break;
         case AIState::Patrol:
             break;

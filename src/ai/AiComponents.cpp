@@ -1,9 +1,11 @@
 #include "ai/AiComponents.h"
 
+#include "ai/AIfriendC.h"
 #include "ai/AIsetC.h"
 #include "ai/FlyingEnemyC.h"
 #include "ai/MonsterSkillC.h"
 #include "ai/PatrolComponents.h"
+#include "ai/SpawnPetC.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
@@ -15,6 +17,8 @@ void RegisterAiComponents(engine::ComponentRegistry& registry) {
     registry.Register<PatrollingAiC>();
     registry.Register<PatrollingAiWaypointC>();
     registry.Register<NPCPatrollingC>();
+    registry.Register<AIfriendC>();
+    registry.Register<SpawnPetC>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "movement/MovementComponents.h"
+#include "scene/SceneComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    RegisterSceneComponents(registry);
     RegisterMovementComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
