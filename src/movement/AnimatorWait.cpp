@@ -10,9 +10,15 @@
 namespace game {
 
 engine::Routine WaitForTriggeredState(engine::Animator* animator) {
-    if (!animator || !animator->machine()) co_return;
+    // Like every timed wait, this one lasts at least until the next frame, so the key press that
+    // started it is over when the caller goes on.
+    const bool animated = animator && animator->machine();
     // The animator may go with its object during the wait: hold it weakly.
     const engine::Ref<engine::Animator> held(animator);
+    if (!animated) {
+        co_await engine::NextFrame();
+        co_return;
+    }
     const std::string before(held->GetCurrentAnimatorStateInfo(0).name);
     float waited = 0;
     for (;;) {
@@ -23,7 +29,10 @@ engine::Routine WaitForTriggeredState(engine::Animator* animator) {
         waited += a->world().time().deltaTime;
         if (waited >= kTriggerStartLimit) co_return;
     }
+    // A one-shot state is the animation itself: wait until it has played through. A looping
+    // state (seated, standing) is where the animation ends up, reached with the transition.
     const engine::AnimatorStateInfo now = held->GetCurrentAnimatorStateInfo(0);
+    if (now.loop) co_return;
     const float left = now.length * std::max(0.0f, 1.0f - now.normalizedTime);
     if (left > 0) co_await engine::WaitSeconds(left);
 }

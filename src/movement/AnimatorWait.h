@@ -15,9 +15,11 @@ namespace game {
 inline constexpr float kTriggerStartLimit = 0.5f;
 
 /// Waits, on layer 0 of `animator`, until a transition has taken the layer out of the state it
-/// plays now, and then until the new state has played through once (its length at its speed,
-/// less what it already played). Ends at once without an animator or controller, and after
-/// kTriggerStartLimit when no transition comes, so a missing state never holds the caller.
+/// plays now and has finished, and then, when the new state does not loop, until it has played
+/// through once (its length at its speed, less what it already played); a looping state (seated,
+/// standing) ends the wait as it is reached. Ends on the next frame without an animator or
+/// controller, and
+/// after kTriggerStartLimit when no transition comes, so a missing state never holds the caller.
 engine::Routine WaitForTriggeredState(engine::Animator* animator);
 
 }  // namespace game

@@ -39,6 +39,7 @@ public:
     bool useMecanim = false;
     bool isCasting = false;
     bool flinch = false;
+    bool freeze = false;
     AimType aimingType = AimType::Normal;
     engine::ObjectRef cameraZoomPoint;
     engine::ObjectRef Maincam;
@@ -47,6 +48,7 @@ public:
             .Field("useMecanim", &AttackTriggerC::useMecanim)
             .Field("isCasting", &AttackTriggerC::isCasting)
             .Field("flinch", &AttackTriggerC::flinch)
+            .Field("freeze", &AttackTriggerC::freeze)
             .Field("aimingType", &AttackTriggerC::aimingType)
             .Field("cameraZoomPoint", &AttackTriggerC::cameraZoomPoint)
             .Field("Maincam", &AttackTriggerC::Maincam);
