@@ -18,10 +18,10 @@ namespace game {
 namespace {
 constexpr float kTeleportDistance = 30.0f;  // farther behind than this, the ally is put beside its master
 constexpr float kTeleportRaise = 1.7f;
-constexpr float kChaseLeash = 5.0f;          // beyond detectRange + this, the master calls the ally back
-constexpr float kPausingLeash = 12.0f;       // a fighting ally leaves its target when the master is this far
-constexpr float kHeelDistance = 3.0f;        // a following ally stops this near its master
-constexpr float kVerticalWindow = 4.0f;      // an idle ally notices targets at most this far above or below
+constexpr float kChaseLeash = 5.0f;      // beyond detectRange + this, the master calls the ally back
+constexpr float kPausingLeash = 12.0f;   // a fighting ally leaves its target when the master is this far
+constexpr float kHeelDistance = 3.0f;    // a following ally stops this near its master
+constexpr float kVerticalWindow = 4.0f;  // an idle ally notices targets at most this far above or below
 constexpr float kLungeSpeed = 5.0f;
 constexpr float kLungeSeconds = 0.2f;
 constexpr float kKnockSpeed = 5.0f;

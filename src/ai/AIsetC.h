@@ -13,9 +13,9 @@
 //
 // The monster walks along its own horizontal forward direction through its character controller
 // and falls under gravity (a monster with a CharacterMotorC or a FlyingEnemyC leaves its height to
-// them), so it walks on the ground the player walks on, up hills and stairs. Damage is carried entirely by the spawned carrier;
-// the monster never touches its target's status. Health, attack values and ailment flags come
-// from the monster's own StatusC, which is required.
+// them), so it walks on the ground the player walks on, up hills and stairs. Damage is carried entirely by the spawned
+// carrier; the monster never touches its target's status. Health, attack values and ailment flags come from the
+// monster's own StatusC, which is required.
 //
 // The timed routines (Attack, UseSkill, KnockBack) coordinate with the frame update only through
 // the flags `attacking`, `castSkill`, `freeze`, `flinch` and `cancelAttack`.
@@ -125,8 +125,8 @@ private:
     void RunStateMachine(engine::GameObject& target);
 
     StatusC* status_ = nullptr;
-    bool falls_ = true;     // no motor or flight of its own keeps the monster's height
-    engine::vec3 walk_{0};  // horizontal velocity of this frame
+    bool falls_ = true;                      // no motor or flight of its own keeps the monster's height
+    engine::vec3 walk_{0};                   // horizontal velocity of this frame
     std::vector<engine::Collider*> nearby_;  // the overlap query's results, kept between searches
 };
 

@@ -28,7 +28,8 @@ void MountActivatorC::Start() {
 engine::GameObject* MountActivatorC::LookAhead() {
     engine::Physics* physics = world().Get<engine::Physics>();
     engine::RaycastHit hit;
-    if (!physics || !physics->Raycast(transform().position(), transform().forward(), hit, checkDistance)) return nullptr;
+    if (!physics || !physics->Raycast(transform().position(), transform().forward(), hit, checkDistance))
+        return nullptr;
     if (engine::Rigidbody* body = hit.rigidbody()) return &body->gameObject();
     return &hit.collider->gameObject();
 }

@@ -31,11 +31,11 @@ class CharacterMotorC;
 
 /// The clips of a mount and its rider for clip-based animation.
 struct MountLegacyC {
-    Clip idleAnimation;     ///< mount, standing
-    Clip movingAnimation;   ///< mount, moving
-    Clip getOnAnimation;    ///< rider, getting on
-    Clip getOffAnimation;   ///< rider, getting off
-    Clip ridingAnimation;   ///< rider, seated
+    Clip idleAnimation;    ///< mount, standing
+    Clip movingAnimation;  ///< mount, moving
+    Clip getOnAnimation;   ///< rider, getting on
+    Clip getOffAnimation;  ///< rider, getting off
+    Clip ridingAnimation;  ///< rider, seated
 
     static void Describe(engine::TypeBuilder<MountLegacyC>& t);
 };

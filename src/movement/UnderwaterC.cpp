@@ -17,7 +17,7 @@ namespace game {
 namespace {
 constexpr float kExitPushSpeed = 6.0f;  // units per second up, out of the water
 constexpr float kExitPushSeconds = 0.2f;
-constexpr float kSwimExitBand = 0.7f;   // the swimmer's surface band reaches this far below the exit line
+constexpr float kSwimExitBand = 0.7f;  // the swimmer's surface band reaches this far below the exit line
 
 engine::Color ToColor(const glm::vec4& c) {
     return {c.x, c.y, c.z, c.w};

@@ -14,10 +14,10 @@
 #include "movement/SwitchAimModeC.h"
 
 using namespace engine;
+using game::MountControllerC;
 using movement_test::AttackTriggerC;
 using movement_test::Character;
 using movement_test::MovementWorld;
-using game::MountControllerC;
 
 namespace {
 
@@ -132,7 +132,8 @@ TEST(MountRiding, MovesAtFullSpeedAlongTheCamerasYawWhateverTheTilt) {
         EXPECT_NEAR(glm::length(vec3(v.x, 0, v.z)), 9.0f, 0.3f);
         EXPECT_GT(glm::dot(glm::normalize(vec3(v.x, 0, v.z)), c.direction), 0.99f);
         EXPECT_GT(glm::dot(s.horse.object.transform().forward(), c.direction), 0.99f) << "faces its way";
-        EXPECT_NEAR(s.rider.position().x - s.horse.position().x, s.seat.transform().position().x - s.horse.position().x, 1e-3f)
+        EXPECT_NEAR(s.rider.position().x - s.horse.position().x, s.seat.transform().position().x - s.horse.position().x,
+                    1e-3f)
             << "the rider goes along";
     }
 }

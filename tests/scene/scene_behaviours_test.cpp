@@ -9,8 +9,8 @@
 #include "scene/IgnorePlayerCollisionC.h"
 #include "scene/LockMouseC.h"
 #include "scene/RotateObjectC.h"
-#include "scene/UpDownObjectC.h"
 #include "scene/Unparent.h"
+#include "scene/UpDownObjectC.h"
 #include "support/GameplayWorld.h"
 
 using namespace engine;
@@ -44,10 +44,10 @@ TEST_P(UpDownObject, MovesOneWayForItsDurationThenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, UpDownObject,
-                         ::testing::Values(BobCase{1, 0.5f, 2.5f},  // half way up at 5 a second
-                                           BobCase{1, 1.0f, 5.0f},  // at the turn
+                         ::testing::Values(BobCase{1, 0.5f, 2.5f},   // half way up at 5 a second
+                                           BobCase{1, 1.0f, 5.0f},   // at the turn
                                            BobCase{1, 2.0f, 0.33f},  // back down, but for the turn frames
-                                           BobCase{0, 1.0f, 0.0f}   // flips every frame: stays nearly put
+                                           BobCase{0, 1.0f, 0.0f}    // flips every frame: stays nearly put
                                            ));
 
 TEST(Unparent, DetachesSurvivesLoadsAndGoesWithThePlayer) {
