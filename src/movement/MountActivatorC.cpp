@@ -47,7 +47,6 @@ void MountActivatorC::Update() {
     if (GameState::Of(world()).freezePlayer) return;
     const engine::Input* input = world().Get<engine::Input>();
     if (input && input->GetKeyDown("f")) Activate();
-    if (GameState::Of(world()).freezePlayer) return;  // just got on
     engine::GameObject* seen = LookAhead();
     showUi = seen && seen->CompareTag("Mount");
 }

@@ -83,7 +83,7 @@ void UnderwaterControllerC::MecanimEnterWater() {
     if (engine::Animator* a = animator.get()) {
         a->SetBool(jumpState, false);
         a->SetBool(kSwimmingParameter, true);
-        a->Play(swimIdle.name());
+        if (!swimIdle.name().empty()) a->Play(swimIdle.name());
     }
 }
 

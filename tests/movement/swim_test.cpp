@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "movement/FakePlayerParts.h"
 #include "movement/MovementRig.h"
 #include "movement/PlayerAnimationC.h"
+#include "movement/PlayerMecanimAnimationC.h"
 #include "movement/UnderwaterC.h"
 #include "movement/UnderwaterControllerC.h"
 
@@ -24,14 +27,29 @@ constexpr float kSurface = 10.0f;
 /// A pond whose surface is at height 10 over a shelf at `shelf`, a swimmer-to-be standing on it,
 /// and a camera.
 struct Pond {
-    explicit Pond(float shelf = 9.5f) : rider(world, {0, shelf, 0}) {
+    /// `machine`: the swimmer is animated by the demo hero's state machine instead of clips.
+    explicit Pond(float shelf = 9.5f, bool machine = false) : rider(world, {0, shelf, 0}) {
         world.Box("Shelf", {0, shelf - 0.5f, 0}, {6, 1, 6});
         world.Box("Bed", {0, -0.5f, 0}, {200, 1, 200});
         input = &rider.object.AddComponent<game::PlayerInputControllerC>();
-        rider.object.AddComponent<game::PlayerAnimationC>();
         rider.object.AddComponent<movement_test::StatusC>();
         attack = &rider.object.AddComponent<movement_test::AttackTriggerC>();
+        if (machine) {
+            GameObject& model = world.CreateObject("Model");
+            model.transform().SetParent(&rider.object.transform(), false);
+            animator = &model.AddComponent<Animator>();
+            std::string error;
+            animator->controller =
+                Asset<AnimatorController>(world.assets().Load<AnimatorController>("Hero", error), "Hero");
+            EXPECT_TRUE(animator->controller) << error;
+            attack->useMecanim = true;
+            attack->mainModel = &model;
+            rider.object.AddComponent<game::PlayerMecanimAnimationC>().animator = animator;
+        } else {
+            rider.object.AddComponent<game::PlayerAnimationC>();
+        }
         swim = &rider.object.AddComponent<UnderwaterControllerC>();
+        swim->swimIdle = game::MakeClip("Swim", 1.2f);
         swim->SetEnabled(false);
         camera.SetTag("MainCamera");
         camera.transform().SetPosition({0, kSurface + 3, -4});
@@ -56,6 +74,7 @@ struct Pond {
     movement_test::AttackTriggerC* attack = nullptr;
     UnderwaterControllerC* swim = nullptr;
     UnderwaterC* pond = nullptr;
+    Animator* animator = nullptr;
 };
 
 TEST(SwimDive, BelowTheDiveLineSwimControlBeginsAfterTheDivingTime) {
@@ -174,6 +193,26 @@ TEST(SwimExit, RisingAboveTheExitLinePushesTheSwimmerOutAndGivesGroundControlBac
         EXPECT_TRUE(p.input->enabled());
         EXPECT_FALSE(p.attack->freeze) << "always cleared on the way out";
     }
+}
+
+TEST(SwimMachine, TheStateMachineSwimsInTheSwimStateAndLeavesWithAJump) {
+    Pond p(5.0f, true);
+    p.Dive(5.0f);
+    ASSERT_TRUE(p.swimming());
+    auto* ground = p.rider.object.GetComponent<game::PlayerMecanimAnimationC>();
+    EXPECT_FALSE(ground->enabled());
+    EXPECT_TRUE(p.animator->GetBool("swimming"));
+    EXPECT_FALSE(p.animator->GetBool("jump"));
+    p.world.Seconds(0.1);
+    EXPECT_TRUE(p.animator->GetCurrentAnimatorStateInfo(0).IsName("Swim"));
+    p.world.input.HoldAxis("Horizontal", 1, 0.5);
+    p.world.Seconds(0.3);
+    EXPECT_GT(p.animator->GetFloat("horizontal"), 0.5f);
+    p.rider.object.transform().SetPosition({0, 9.1f, 0});
+    p.world.Seconds(0.25);
+    EXPECT_FALSE(p.pond->onUnderwater);
+    EXPECT_TRUE(ground->enabled());
+    EXPECT_FALSE(p.animator->GetBool("swimming"));
 }
 
 TEST(WaterTint, FogsTheViewAndDimsTheLightOnlyWhileTheCameraIsBelowTheSurface) {
