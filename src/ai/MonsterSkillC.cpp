@@ -1,10 +1,10 @@
 #include "ai/MonsterSkillC.h"
 
 #include "ai/AIsetC.h"
-#include "common/GameState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
+#include "common/GameState.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "ai/PatrolComponents.h"
 
-#include "common/GameState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "common/GameState.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 // input wins over forward input, so running diagonally shows the strafe clip; inputs within
 // ±0.1 count as none. At setup it tells the attack controller that clips are in use.
 
-#include "common/ClipPlayback.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
+#include "common/ClipPlayback.h"
 #include "movement/PlayerLinks.h"
 
 namespace game {

@@ -12,13 +12,13 @@
 //
 // "On the ground" means the controller's last move touched something below it.
 
-#include "common/ClipPlayback.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "movement/CharacterMotorC.h"
+#include "common/ClipPlayback.h"
 #include "movement/PlayerLinks.h"
 
 namespace engine {

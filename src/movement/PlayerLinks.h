@@ -1,9 +1,9 @@
 #pragma once
 // Where movement reads and writes the state of the player's other components: the status
-// (StatusC) and the attack controller (AttackTriggerC). Those components belong to other areas of the game, so movement
-// reaches their fields by component name and field name, through the field lists every component declares. A missing
-// component or field reads as false / null and writes nowhere, so a character without an attack controller (a test rig,
-// a mount) moves all the same.
+// (StatusC) and the attack controller (AttackTriggerC). Those components belong to other areas of the game, so movement reaches
+// their fields by component name and field name, through the field lists every component
+// declares. A missing component or field reads as false / null and writes nowhere, so a
+// character without an attack controller (a test rig, a mount) moves all the same.
 //
 // Lookups are resolved once per object and kept; reading a linked field is a pointer access.
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "common/ClipPlayback.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
+#include "common/ClipPlayback.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "common/ClipPlayback.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
+#include "common/ClipPlayback.h"
 
 namespace game {
 
