@@ -71,7 +71,7 @@ void MountControllerC::Start() {
 }
 
 engine::GameObject* MountControllerC::RiderModel() {
-    engine::GameObject* model = rider_.mainModel.ReadObject();
+    engine::GameObject* model = rider_ ? rider_->MainModel() : nullptr;
     return model ? model : player.get();
 }
 
@@ -99,7 +99,7 @@ void MountControllerC::PlayMountIdle() {
 void MountControllerC::SetCameraMode() {
     SwitchAimModeC* aim = player ? player->GetComponent<SwitchAimModeC>() : nullptr;
     if (!aim) return;
-    rider_.aimingType.WriteJson("Normal");
+    if (rider_) rider_->SetRaycastAiming(false);
     engine::GameObject* camera = world().FindWithTag("MainCamera");
     if (ARPGcameraC* orbit = camera ? camera->GetComponent<ARPGcameraC>() : nullptr) {
         orbit->target = &gameObject();
@@ -116,8 +116,8 @@ void MountControllerC::PointCameraAt(engine::GameObject* target) {
 void MountControllerC::GetOn(engine::GameObject* pl) {
     if (onRiding || !pl) return;
     player = pl;
-    rider_.Bind(pl);
-    playerMecanim = rider_.useMecanim.ReadBool();
+    rider_ = pl->GetComponent<AttackState>();
+    playerMecanim = rider_ && rider_->UsesMecanim();
     onRiding = true;
     IgnoreRider(true);
     if (getOnPosition)

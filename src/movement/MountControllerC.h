@@ -23,7 +23,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/PlayerLinks.h"
+#include "movement/AttackState.h"
 
 namespace game {
 
@@ -88,7 +88,7 @@ private:
     /// The rider's model (the attack controller's main model, else the rider itself).
     engine::GameObject* RiderModel();
 
-    AttackLink rider_;
+    engine::Ref<AttackState> rider_;  // the rider's attack controller, when it has one
 };
 
 }  // namespace game

@@ -5,10 +5,10 @@
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/AttackState.h"
 #include "movement/CharacterMotorC.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerInputControllerC.h"
-#include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
 #include "movement/UnderwaterControllerC.h"
 
@@ -132,11 +132,8 @@ engine::Routine UnderwaterC::ActivateWaterController() {
         swim->MecanimEnterWater();
     }
     swim->surfaceExit = SurfaceHeight() - surfaceExitPlus - kSwimExitBand;
-    if (cannotAttack) {
-        LinkedField attackFreeze;
-        attackFreeze.Bind(player.get(), "AttackTriggerC", "freeze");
-        attackFreeze.WriteBool(true);
-    }
+    AttackState* attack = player->GetComponent<AttackState>();
+    if (cannotAttack && attack) attack->SetFreeze(true);
     onUnderwater = true;
 }
 
@@ -160,9 +157,7 @@ engine::Routine UnderwaterC::ActivateGroundController() {
     }
     SetPlayerPart<CharacterMotorC>(true);
     SetPlayerPart<UnderwaterControllerC>(false);
-    LinkedField attackFreeze;
-    attackFreeze.Bind(player.get(), "AttackTriggerC", "freeze");
-    attackFreeze.WriteBool(false);
+    if (AttackState* attack = player->GetComponent<AttackState>()) attack->SetFreeze(false);
     onUnderwater = false;
 }
 

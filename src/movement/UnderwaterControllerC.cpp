@@ -52,17 +52,17 @@ void UnderwaterControllerC::Describe(engine::TypeBuilder<UnderwaterControllerC>&
 void UnderwaterControllerC::Link() {
     if (linked_) return;
     linked_ = true;
-    status_.Bind(&gameObject());
-    attack_.Bind(&gameObject());
+    status_ = gameObject().GetComponent<StatusC>();
+    attack_ = gameObject().GetComponent<AttackState>();
 }
 
 void UnderwaterControllerC::Start() {
     Link();
     motor = gameObject().GetComponent<CharacterMotorC>();
-    useMecanim = attack_.useMecanim.ReadBool();
-    mainModel = attack_.mainModel.ReadObject();
+    useMecanim = attack_ && attack_->UsesMecanim();
+    mainModel = attack_ ? attack_->MainModel() : nullptr;
     if (!mainModel) mainModel = &gameObject();
-    mainCam = attack_.mainCamera.ReadObject();
+    mainCam = attack_ ? attack_->MainCamera() : nullptr;
     if (!useMecanim) {
         for (const Clip* clip : {&swimForward, &swimRight, &swimLeft, &swimBack})
             SetClipSpeed(mainModel.get(), *clip, animationSpeed);
@@ -78,7 +78,7 @@ void UnderwaterControllerC::Start() {
 
 void UnderwaterControllerC::MecanimEnterWater() {
     Link();
-    useMecanim = attack_.useMecanim.ReadBool();
+    useMecanim = attack_ && attack_->UsesMecanim();
     if (const auto* ground = gameObject().GetComponent<PlayerMecanimAnimationC>()) animator = ground->animator;
     if (engine::Animator* a = animator.get()) {
         a->SetBool(jumpState, false);
@@ -103,7 +103,7 @@ bool UnderwaterControllerC::CameraLooksDown() const {
 
 void UnderwaterControllerC::Update() {
     Link();
-    if (status_.freeze.ReadBool()) {
+    if (status_ && status_->freeze) {
         if (motor) motor->inputMoveDirection = engine::vec3(0);
         return;
     }

@@ -14,7 +14,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/PlayerLinks.h"
+#include "movement/AttackState.h"
+#include "status/StatusC.h"
 
 namespace game {
 
@@ -62,8 +63,8 @@ private:
     /// The camera's pitch looks down by 25 degrees or more.
     bool CameraLooksDown() const;
 
-    StatusLink status_;
-    AttackLink attack_;
+    engine::Ref<StatusC> status_;
+    engine::Ref<AttackState> attack_;
     bool linked_ = false;
 };
 

@@ -38,6 +38,7 @@ public:
     void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
     engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
     engine::GameObject* MainCamera() const override { return Maincam; }
+    void SetFreeze(bool on) override { freeze = on; }
 
     static void Describe(engine::TypeBuilder<AttackTriggerC>& t) {
         t.Field("mainModel", &AttackTriggerC::mainModel)
