@@ -81,7 +81,8 @@ void AIsetC::Awake() {
 void AIsetC::Start() {
     if (!attackPoint) attackPoint = &gameObject();
     if (!mainModel) mainModel = &gameObject();
-    if (!gameObject().GetComponent<engine::CharacterController>())
+    controller_ = gameObject().GetComponent<engine::CharacterController>();
+    if (!controller_)
         world().log().Warning(gameObject().name() + ": a monster moves through a CharacterController; it has none");
     status_ = gameObject().GetComponent<StatusC>();
     // A character motor brings its own gravity, and a flying monster holds its height in the air
@@ -181,10 +182,16 @@ void AIsetC::Decide() {
 }
 
 void AIsetC::Step() {
-    if (falls_)
-        WalkCharacter(gameObject(), walk_);
-    else
-        MoveCharacter(gameObject(), walk_ * world().time().deltaTime);
+    const bool walking = walk_ != engine::vec3(0);
+    engine::CharacterController* controller = controller_.get();
+    if (!controller) return;
+    if (!falls_) {
+        if (walking) controller->Move(walk_ * world().time().deltaTime);
+        return;
+    }
+    // A monster standing on the ground stays put without a move (a crowd of idle monsters costs
+    // no physics); one that walks or is in the air falls.
+    if (walking || !controller->isGrounded()) controller->SimpleMove(walk_);
 }
 
 void AIsetC::RunStateMachine(engine::GameObject& target) {

@@ -31,8 +31,9 @@
 #include "engine/scene/Handles.h"
 
 namespace engine {
+class CharacterController;
 class Collider;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -125,6 +126,7 @@ private:
     void RunStateMachine(engine::GameObject& target);
 
     StatusC* status_ = nullptr;
+    engine::Ref<engine::CharacterController> controller_;
     bool falls_ = true;                      // no motor or flight of its own keeps the monster's height
     engine::vec3 walk_{0};                   // horizontal velocity of this frame
     std::vector<engine::Collider*> nearby_;  // the overlap query's results, kept between searches

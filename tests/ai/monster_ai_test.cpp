@@ -418,15 +418,16 @@ TEST(MonsterGround, WalksOnTheGroundThePlayerWalksOn) {
     }
 }
 
-TEST(MonsterGround, AMonsterStepsOffALedgeAndFalls) {
+TEST(MonsterGround, AMonsterWalksOffALedgeAfterItsTargetAndFalls) {
     MonsterWorld world;
-    world.MakeGround({0, 3, 0}, {4, 1, 4});
+    world.MakeGround({0, 3, 0}, {4, 3, 4});
     AIsetC& ai = world.MakeMonster({0, 4, 0});
-    world.RunFor(2.0);
+    world.RunFor(1.0);
     EXPECT_NEAR(ai.transform().position().y, 3.0f + 1.0f, 0.15f) << "stands on the block";
-    ai.transform().SetPosition({0, 4, 3});
-    world.RunFor(2.0);
-    EXPECT_NEAR(ai.transform().position().y, 1.0f, 0.15f) << "fell to the floor";
+    world.MakePlayer({0, 1, 8});
+    world.RunFor(3.0);
+    EXPECT_NEAR(ai.transform().position().y, 1.0f, 0.15f) << "followed its target down to the floor";
+    EXPECT_EQ(ai.followState, State::Pausing);
 }
 
 }  // namespace
