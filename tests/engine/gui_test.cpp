@@ -305,7 +305,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextTyping,
                                                       "a\xff\xfe"
                                                       "b",
                                                       0, 10, "ab"},
-                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"}));
+                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"},
+                                           // ill-formed UTF-8 and C1 controls never reach the field
+                                           TypingCase{"",
+                                                      "a\xE0\x84\xBA"
+                                                      "b",
+                                                      0, 10, "ab"},  // overlong U+013A
+                                           TypingCase{"",
+                                                      "a\xED\xA0\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // surrogate U+D800
+                                           TypingCase{"",
+                                                      "a\xF4\x90\x80\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // past U+10FFFF
+                                           TypingCase{"",
+                                                      "\xF5\x80\x80\x80\xF6\xF7"
+                                                      "a",
+                                                      0, 10, "a"},
+                                           TypingCase{"",
+                                                      "a\xC2\x85"
+                                                      "b\xC2\x9F",
+                                                      0, 10, "ab"},  // NEL, APC
+                                           TypingCase{"", "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF", 0, 10,
+                                                      "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF"}));
 
 // --- labels, boxes, textures, tooltips -----------------------------------------------------
 

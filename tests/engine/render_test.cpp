@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("cannot open"), std::string::npos);
+    EXPECT_NE(result.error.find("/nonexistent/mesh.json: cannot be read (no such file)"), std::string::npos) << result.error;
 }
 
 // ---------------------------------------------------------------- camera maths (no GL)

@@ -89,7 +89,11 @@ FieldAccess ObjectProperty(GameObject& o, std::string_view name, const Json* wri
         return {{}, o.tag()};
     }
     if (name == "layer") {
-        if (write && write->is_number_integer()) o.SetLayer(write->get<int>());
+        if (write && write->is_number_integer()) {
+            const double layer = write->get<double>();
+            if (layer < 0 || layer > 31) return {"layer must be from 0 to 31"};
+            o.SetLayer(static_cast<int>(layer));
+        }
         return {{}, o.layer()};
     }
     if (name == "active") {

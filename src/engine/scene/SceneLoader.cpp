@@ -1,7 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 
@@ -46,13 +45,6 @@ bool IsObjectKey(std::string_view key) {
     for (std::string_view k : kObjectKeys)
         if (k == key) return true;
     return false;
-}
-
-std::string ParseErrorText(const char* what) {
-    std::string text = what;
-    if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-        text = text.substr(close + 2);
-    return text;
 }
 
 }  // namespace
@@ -168,6 +160,9 @@ private:
     bool ReadChildren(GameObject& o, const Json& list) {
         PathScope scope(ctx_, "children");
         if (!list.is_array()) return ctx_.Fail(std::string("expected an array, found ") + JsonKindName(list));
+        if (depth_ == kMaxChildDepth)
+            return ctx_.Fail("children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+        const DepthScope deeper(depth_);
         for (std::size_t i = 0; i < list.size(); ++i) {
             PathScope item(ctx_, i);
             const Json& child = list[i];
@@ -183,9 +178,16 @@ private:
         return true;
     }
 
+    struct DepthScope {
+        explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+        ~DepthScope() { --depth_; }
+        int& depth_;
+    };
+
     World& world_;
     LoadContext& ctx_;
     bool templateMode_;
+    int depth_ = 0;  // levels of "children" around the object being read
 };
 
 namespace {
@@ -209,18 +211,10 @@ LoadResult SceneLoader::Load() {
         return {ctx.error()};
     };
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
-        return {ctx.file + ": cannot be read (" + (std::filesystem::exists(file_) ? "not readable" : "no such file") +
-                ")"};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, readError;
+    if (!ReadContentFile(file_, text, readError)) return {readError};
     Json json;
-    try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        return {ctx.file + ": malformed JSON: " + ParseErrorText(e.what())};
-    }
+    if (auto reason = ParseJson(text, json)) return {ctx.file + ": malformed JSON: " + *reason};
 
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
         return {ctx.file + ": expected { \"objects\": [ ... ] }"};

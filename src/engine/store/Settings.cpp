@@ -7,7 +7,7 @@ namespace engine {
 Settings::Settings(World& world, const std::filesystem::path& dataDir)
     : log_(world.log()), opened_(store_.Open(SettingsFileIn(dataDir.empty() ? DefaultDataDir() : dataDir))) {
     const bool healthy = opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
-    log_.Write(healthy ? LogLevel::Info : LogLevel::Error, opened_.message);
+    log_.Write(!healthy ? LogLevel::Error : opened_.skipped ? LogLevel::Warning : LogLevel::Info, opened_.message);
 }
 
 void Settings::FrameEnd() {
