@@ -86,16 +86,19 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
         return r.ok;
     }
     // Never wipe the player's own store for a scripted run: use a new folder instead.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("arpg-fresh-" + std::to_string(::getpid()));
+    freshDir_ = std::filesystem::temp_directory_path() / ("arpg-fresh-" + std::to_string(::getpid()));
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    const engine::StoreOpenResult r = store.Open(engine::SettingsFileIn(dir));
+    std::filesystem::remove_all(freshDir_, ec);
+    const engine::StoreOpenResult r = store.Open(engine::SettingsFileIn(freshDir_));
     world_->log().Info(r.message);
     return true;
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    world_.reset();  // closes the store before its throwaway folder goes
+    std::error_code ec;
+    if (!freshDir_.empty()) std::filesystem::remove_all(freshDir_, ec);
+}
 
 bool GameHost::running() const {
     const auto* app = world_->Get<engine::Application>();

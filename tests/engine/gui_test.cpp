@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "support/GuiSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -936,8 +937,9 @@ std::vector<std::uint8_t> GemPixels(int size) {
 
 TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     testing_support::TestWorld world;
+    const testing_support::TempFolder shots("arpg-gui-shots");
     Graphics& graphics =
-        AddGraphics(world, GraphicsMode::Offscreen, {::testing::TempDir()}, {"gui test", 800, 600, false, false});
+        AddGraphics(world, GraphicsMode::Offscreen, {shots.path()}, {"gui test", 800, 600, false, false});
     ASSERT_TRUE(graphics.drawing()) << "no offscreen GL here";
     Gui& gui = world.AddSubsystem<Gui>(world);
     gui.input().pointer = {10, 10};
@@ -981,7 +983,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     world.Step(testing_support::kFrame);
     graphics.RequestScreenshot("gui-window.png");
     world.Step(testing_support::kFrame);
-    const std::string path = ::testing::TempDir() + "gui-window.png";
+    const std::string path = (shots / "gui-window.png").string();
     const ImageLoadResult shot = LoadImageFile(path);
     ASSERT_TRUE(shot.ok()) << shot.error;
     std::cout << "screenshot: " << path << "\n";

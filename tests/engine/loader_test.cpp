@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -58,13 +59,12 @@ protected:
 
     /// Writes a scene file under the test's temporary folder and returns its path.
     std::string Scene(const std::string& name, const std::string& text) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "loader";
-        std::filesystem::create_directories(dir);
-        const auto file = dir / (name + ".json");
+        const auto file = folder / (name + ".json");
         std::ofstream(file) << text;
         return file.string();
     }
 
+    testing_support::TempFolder folder{"arpg-loader"};
     TestWorld world;
 };
 

@@ -18,6 +18,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -766,12 +768,12 @@ class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
 
 TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
     const MeshFileCase& param = GetParam();
-    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    const testing_support::TempFolder folder("arpg-mesh");
+    const auto file = folder / (std::string(param.name) + ".json");
     std::ofstream(file) << param.text;
     World world;
     std::string error;
     const auto mesh = CollisionMesh::LoadAsset(file, world, error);
-    std::filesystem::remove(file);
     if (*param.message == 0) {
         ASSERT_TRUE(mesh) << error;
         EXPECT_EQ(mesh->indices().size(), 3u);

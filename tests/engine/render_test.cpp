@@ -17,6 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("/nonexistent/mesh.json: cannot be read (no such file)"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("/nonexistent/mesh.json: cannot be read (no such file)"), std::string::npos)
+        << result.error;
 }
 
 // ---------------------------------------------------------------- camera maths (no GL)
@@ -444,10 +447,10 @@ TEST_F(OffscreenRendering, OverlayPassesDrawAfterTheCamerasUntilRemoved) {
 TEST_F(OffscreenRendering, ScreenshotsSaveTheFrameAsPng) {
     SubmitBox(red_, {0, 0, 0});
     const Image frame = Render();
-    const auto path = std::filesystem::temp_directory_path() / "arpg-render-test-shot.png";
+    const testing_support::TempFolder folder("arpg-render");
+    const auto path = folder / "shot.png";
     ASSERT_EQ(SavePng(frame, path.string()), "");
     const ImageLoadResult loaded = LoadImageFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_EQ(loaded.image.width, frame.width);
     EXPECT_EQ(loaded.image.height, frame.height);

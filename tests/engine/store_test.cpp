@@ -2,6 +2,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/store/Settings.h"
+#include "support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 using engine::StoreOpenOutcome;
+using testing_support::AsOrdinaryUser;
 
 // A private folder per test, removed afterwards.
 class StoreTest : public ::testing::Test {
@@ -447,18 +449,6 @@ TEST_F(SettingsStoreDamage, OneUnreadableRowIsSkippedAndKept) {
         store.SetInt("Key0", 1);
         ASSERT_TRUE(store.Commit().ok) << "the rows read are saved as usual; the others stay as found";
     }
-}
-
-// Runs `body` in a child process as an ordinary user (root may write anything, so a read-only
-// file means nothing to it); the child's exit code 0 means the body's checks held.
-void AsOrdinaryUser(const fs::path& dir, const std::function<bool()>& body) {
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-                std::exit(2);
-            std::exit(body() ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SettingsStoreDamage, ReadOnlyFileIsReadAndLeftAlone) {

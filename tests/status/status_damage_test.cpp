@@ -9,6 +9,7 @@
 #include "engine/store/Settings.h"
 #include "status/GainEXPC.h"
 #include "support/CombatKit.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using game::StatusC;
@@ -185,8 +186,8 @@ public:
 };
 
 TEST(PlayerDeath, WritesTheCarriedOverRecordBeforeTheInterfaceGoes) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "player_death_record";
-    std::filesystem::remove_all(dir);
+    const testing_support::TempFolder folder("arpg-death-record");
+    const std::filesystem::path dir = folder.path();
     TestWorld world;
     auto& settings = world.AddSubsystem<Settings>(world, dir);
     StatusC& hero = MakeCharacter(world, "Hero", "Player");

@@ -471,8 +471,9 @@ LoadResult World::LoadTemplate(std::string_view nameOrPath, Prefab& out) {
         out = Prefab(it->second.get(), std::string(nameOrPath), true);
         return {};
     }
+    // operator/ keeps an absolute path as it is.
     const std::filesystem::path file = LooksLikePath(nameOrPath)
-                                           ? std::filesystem::path(nameOrPath)
+                                           ? assets_.contentDir() / std::filesystem::path(nameOrPath)
                                            : assets_.contentDir() / "templates" / (std::string(nameOrPath) + ".json");
     SceneLoader loader(*this, file, SceneLoader::Mode::Template);
     // The root is known before its components are read, so a template may refer to itself.
