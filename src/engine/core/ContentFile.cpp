@@ -95,6 +95,10 @@ std::optional<std::string> ParseJson(std::string_view text, nlohmann::json& out)
     }
 }
 
+std::string JsonText(const nlohmann::json& json) {
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<float> FloatOf(const nlohmann::json& number) {
     if (!number.is_number()) return std::nullopt;
     const double v = number.get<double>();

@@ -26,6 +26,10 @@ bool ReadContentFile(const std::filesystem::path& file, std::string& text, std::
 /// a number out of range the same way as a syntax error. Never throws.
 std::optional<std::string> ParseJson(std::string_view text, nlohmann::json& out);
 
+/// Compact JSON for messages. Bytes that are not UTF-8 show as U+FFFD: the JSON library would
+/// throw on them, and a message about bad data must not fail on the data.
+std::string JsonText(const nlohmann::json& json);
+
 /// A JSON number as a float, or nothing when it is not a number or lies past the float range
 /// (where it would turn into an infinity).
 std::optional<float> FloatOf(const nlohmann::json& number);

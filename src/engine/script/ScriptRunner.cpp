@@ -16,7 +16,7 @@ int FramesFor(double seconds) {
 
 bool FloatArg(const Json& j, float& out, std::string& error) {
     const std::optional<float> v = FloatOf(j);
-    if (!v) return error = "number " + j.dump() + " out of range", false;
+    if (!v) return error = "number " + JsonText(j) + " out of range", false;
     return out = *v, true;
 }
 
@@ -50,7 +50,7 @@ bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
     } else if (j.is_null())
         out = std::monostate{};
     else
-        return error = "unsupported argument " + j.dump(), false;
+        return error = "unsupported argument " + JsonText(j), false;
     return true;
 }
 
@@ -168,7 +168,7 @@ StepStatus Send(StepContext& ctx) {
         return Fail(ctx, ctx.world.log().Lines().back().text);
     if (ctx.step.contains("expect")) {
         const Json& e = ctx.step["expect"];
-        const std::string expected = e.is_string() ? e.get<std::string>() : e.dump();
+        const std::string expected = e.is_string() ? e.get<std::string>() : JsonText(e);
         const std::string found = r.receivers ? ToString(r.result) : "no receiver";
         if (found != expected) return Fail(ctx, "expected \"" + expected + "\", found \"" + found + "\"");
     }
@@ -185,7 +185,7 @@ int CountNamedOrTagged(World& world, const std::string& key) {
 
 bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error) {
     auto describe = [&](const char* how) {
-        error = "expected " + std::string(how) + " " + expected.dump() + ", found " + found.dump();
+        error = "expected " + std::string(how) + " " + JsonText(expected) + ", found " + JsonText(found);
         return false;
     };
     if (found.is_array() && expected.is_array()) {
@@ -287,7 +287,7 @@ ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std:
                 if (auto h = steps_.find(it.key()); h != steps_.end() && (!kind || h->second.priority > kind->priority))
                     kind = &h->second;
         const StepHandler* handler = kind ? &kind->handler : nullptr;
-        if (!handler) return out.message = "step " + std::to_string(i + 1) + " " + step.dump() + ": unknown step", out;
+        if (!handler) return out.message = "step " + std::to_string(i + 1) + " " + JsonText(step) + ": unknown step", out;
         handlers.push_back(handler);
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -295,7 +295,7 @@ ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std:
             StepContext ctx{world, steps[i], frames, baseDir, {}};
             const StepStatus status = (*handlers[i])(ctx);
             if (status == StepStatus::Failed) {
-                out.message = "step " + std::to_string(i + 1) + " " + steps[i].dump() + " failed: " + ctx.failure;
+                out.message = "step " + std::to_string(i + 1) + " " + JsonText(steps[i]) + " failed: " + ctx.failure;
                 return out;
             }
             if (status == StepStatus::Done) break;
