@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/BulletStatusC.h"
+#include "common/GameState.h"
+#include "common/LinkedField.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Gui.h"
@@ -18,10 +20,8 @@
 #include "movement/CharacterMotorC.h"
 #include "movement/MinimapCameraC.h"
 #include "movement/PlayerAnimationC.h"
-#include "movement/PlayerLinks.h"
 #include "movement/PlayerMecanimAnimationC.h"
 #include "status/StatusC.h"
-#include "common/GameState.h"
 
 namespace game {
 
@@ -167,8 +167,8 @@ void AttackTriggerC::SetUpCamera() {
 
 void AttackTriggerC::Update() {
     StatusC* status = Status();
-    if (freeze || atkDelay || world().time().timeScale == 0 || (status && status->freeze) || GameState::Of(world()).freezeAll ||
-        GameState::Of(world()).freezePlayer)
+    if (freeze || atkDelay || world().time().timeScale == 0 || (status && status->freeze) ||
+        GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer)
         return;
     const float dt = world().time().deltaTime;
     engine::CharacterController* controller = Controller();

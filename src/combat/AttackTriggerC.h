@@ -29,12 +29,13 @@
 
 #include "combat/AttackTypes.h"
 #include "combat/SkillSetting.h"
+#include "common/ClipPlayback.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "common/ClipPlayback.h"
+#include "movement/AttackState.h"
 
 namespace engine {
 class AudioSource;
@@ -59,7 +60,7 @@ struct AtkSound {
     static void Describe(engine::TypeBuilder<AtkSound>& t);
 };
 
-class AttackTriggerC : public engine::Component {
+class AttackTriggerC : public AttackState {
 public:
     engine::ObjectRef mainModel;        // carries the clip-based Animation; defaults to the own object
     engine::ObjectRef attackPoint;      // where carriers spawn; aimed every frame
@@ -121,6 +122,17 @@ public:
 
     /// The mana a skill of `manaCost` costs after the equipment's reduction.
     int SkillCost(int manaCost) const;
+
+    // What movement and the camera see (AttackState).
+    bool UsesMecanim() const override { return useMecanim; }
+    void SetUseMecanim(bool on) override { useMecanim = on; }
+    engine::GameObject* MainModel() const override { return mainModel; }
+    bool Casting() const override { return isCasting; }
+    bool Flinching() const override { return flinch; }
+    bool RaycastAiming() const override { return aimingType == AimType::Raycast; }
+    void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
+    engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
+    engine::GameObject* MainCamera() const override { return Maincam; }
 
     void Awake() override;
     void Start() override;

@@ -1,7 +1,5 @@
 #include "game/GameHost.h"
 
-#include <unistd.h>
-
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
 #include "engine/audio/AudioDevice.h"
@@ -86,7 +84,7 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
         return r.ok;
     }
     // Never wipe the player's own store for a scripted run: use a new folder instead.
-    freshDir_ = std::filesystem::temp_directory_path() / ("arpg-fresh-" + std::to_string(::getpid()));
+    freshDir_ = engine::ScratchDataDir();
     std::error_code ec;
     std::filesystem::remove_all(freshDir_, ec);
     const engine::StoreOpenResult r = store.Open(engine::SettingsFileIn(freshDir_));

@@ -10,7 +10,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "movement/PlayerInputControllerC.h"
-#include "movement/PlayerLinks.h"
 
 namespace game {
 namespace {

@@ -38,7 +38,7 @@ void PlayerAnimationC::Describe(engine::TypeBuilder<PlayerAnimationC>& t) {
 }
 
 void PlayerAnimationC::TakeModel() {
-    if (engine::GameObject* model = attack_.mainModel.ReadObject())
+    if (engine::GameObject* model = attack_ ? attack_->MainModel() : nullptr)
         mainModel = model;
     else if (!mainModel)
         mainModel = &gameObject();
@@ -46,14 +46,14 @@ void PlayerAnimationC::TakeModel() {
 
 void PlayerAnimationC::Start() {
     if (!player) player = &gameObject();
-    attack_.Bind(&gameObject());
-    attack_.useMecanim.WriteBool(false);
+    attack_ = gameObject().GetComponent<AttackState>();
+    if (attack_) attack_->SetUseMecanim(false);
     AnimationSpeedSet();
     if (hurt) SetClipLayer(mainModel.get(), hurt, kHurtLayer);
 }
 
 void PlayerAnimationC::AnimationSpeedSet() {
-    if (!attack_.mainModel.bound()) attack_.Bind(&gameObject());
+    if (!attack_) attack_ = gameObject().GetComponent<AttackState>();
     TakeModel();
     engine::GameObject* model = mainModel.get();
     SetClipSpeed(model, run, runMaxAnimationSpeed);

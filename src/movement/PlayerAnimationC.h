@@ -5,10 +5,10 @@
 // input wins over forward input, so running diagonally shows the strafe clip; inputs within
 // ±0.1 count as none. At setup it tells the attack controller that clips are in use.
 
+#include "common/ClipPlayback.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "common/ClipPlayback.h"
-#include "movement/PlayerLinks.h"
+#include "movement/AttackState.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ public:
 
 private:
     void TakeModel();
-    AttackLink attack_;
+    engine::Ref<AttackState> attack_;
 };
 
 }  // namespace game

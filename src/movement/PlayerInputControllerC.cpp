@@ -1,19 +1,20 @@
 #include "movement/PlayerInputControllerC.h"
 
-#include "common/GameState.h"
-
 #include <algorithm>
 
 #include <glm/geometric.hpp>
 
+#include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/AttackState.h"
 #include "movement/MotorMath.h"
 #include "movement/MovementInput.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerMecanimAnimationC.h"
+#include "status/StatusC.h"
 
 namespace game {
 
@@ -103,10 +104,9 @@ void PlayerInputControllerC::Start() {
     motor = gameObject().GetComponent<CharacterMotorC>();
     controller = gameObject().GetComponent<engine::CharacterController>();
     stamina = maxStamina;
-    status_.Bind(&gameObject());
-    attack_.Bind(&gameObject());
-    if (!mainModel) mainModel = status_.mainModel.ReadObject();
-    useMecanim = attack_.useMecanim.ReadBool(useMecanim);
+    status_ = gameObject().GetComponent<StatusC>();
+    if (!mainModel && status_) mainModel = status_->mainModel;
+    if (const AttackState* attack = gameObject().GetComponent<AttackState>()) useMecanim = attack->UsesMecanim();
     mobileMode = true;
 }
 
@@ -138,7 +138,7 @@ void PlayerInputControllerC::Update() {
             recoverStamina += time.deltaTime;
     }
 
-    if (status_.freeze.ReadBool() || GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) {
+    if ((status_ && status_->freeze) || GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) {
         if (m) m->inputMoveDirection = vec3(0);
         return;
     }
@@ -163,7 +163,7 @@ void PlayerInputControllerC::Update() {
         return;
     }
 
-    if (input->GetButtonDown("Jump") && !m->grounded && (doubleJump || status_.doubleJump.ReadBool()))
+    if (input->GetButtonDown("Jump") && !m->grounded && (doubleJump || (status_ && status_->hiddenStatus.doubleJump)))
         StartRoutine(DoubleJumping(), "DoubleJumping");
 
     ReadMovement(input);
@@ -243,12 +243,12 @@ engine::Routine PlayerInputControllerC::DodgeRoll(Clip anim) {
     }
     dodging = true;
     stamina -= static_cast<float>(dodgeRollSetting.staminaUse);
-    status_.dodge.WriteBool(true);
+    if (status_) status_->dodge = true;
     m->canControl = false;
 
     co_await engine::WaitSeconds(kRollTime);
 
-    status_.dodge.WriteBool(false);
+    if (status_) status_->dodge = false;
     recover = true;
     if (CharacterMotorC* still = motor.get()) still->canControl = true;
     recoverStamina = 0;

@@ -12,20 +12,21 @@
 //
 // "On the ground" means the controller's last move touched something below it.
 
+#include "common/ClipPlayback.h"
 #include "engine/core/Math.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 #include "movement/CharacterMotorC.h"
-#include "common/ClipPlayback.h"
-#include "movement/PlayerLinks.h"
 
 namespace engine {
 class Input;
 }
 
 namespace game {
+
+class StatusC;
 
 struct DodgeSetting {
     bool canDodgeRoll = false;
@@ -112,8 +113,7 @@ private:
     void ReadMovement(const engine::Input* input);
     void StopSprint();
 
-    StatusLink status_;
-    AttackLink attack_;
+    engine::Ref<StatusC> status_;
 };
 
 }  // namespace game

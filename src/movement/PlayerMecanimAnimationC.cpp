@@ -32,20 +32,21 @@ void PlayerMecanimAnimationC::Describe(engine::TypeBuilder<PlayerMecanimAnimatio
 
 void PlayerMecanimAnimationC::Start() {
     if (!player) player = &gameObject();
-    attack_.Bind(&gameObject());
-    if (engine::GameObject* model = attack_.mainModel.ReadObject())
+    attack_ = gameObject().GetComponent<AttackState>();
+    if (engine::GameObject* model = attack_ ? attack_->MainModel() : nullptr)
         mainModel = model;
     else if (!mainModel)
         mainModel = &gameObject();
     if (!animator && mainModel) animator = mainModel->GetComponent<engine::Animator>();
     controller = player->GetComponent<engine::CharacterController>();
-    attack_.useMecanim.WriteBool(true);
+    if (attack_) attack_->SetUseMecanim(true);
 }
 
 void PlayerMecanimAnimationC::Update() {
     engine::Animator* a = animator.get();
-    attacking = attack_.isCasting.ReadBool();
-    flinch = attack_.flinch.ReadBool();
+    const AttackState* attack = attack_.get();
+    attacking = attack && attack->Casting();
+    flinch = attack && attack->Flinching();
     if (a) a->SetBool(hurtState, flinch);
     if (attacking || flinch) return;
     if (GameState::Of(world()).freezeAll || GameState::Of(world()).freezePlayer) return;

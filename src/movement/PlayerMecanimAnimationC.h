@@ -14,7 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "movement/PlayerLinks.h"
+#include "movement/AttackState.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ public:
     static void Describe(engine::TypeBuilder<PlayerMecanimAnimationC>& t);
 
 private:
-    AttackLink attack_;
+    engine::Ref<AttackState> attack_;
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ void SwitchAimModeC::Describe(engine::TypeBuilder<SwitchAimModeC>& t) {
 }
 
 void SwitchAimModeC::Start() {
-    attack_.Bind(&gameObject());
+    attack_ = gameObject().GetComponent<AttackState>();
 }
 
 void SwitchAimModeC::Update() {
@@ -23,18 +23,19 @@ void SwitchAimModeC::Update() {
 }
 
 void SwitchAimModeC::SwitchAimMode() {
-    if (!attack_.aimingType.bound()) attack_.Bind(&gameObject());
-    engine::GameObject* cameraObject = attack_.mainCamera.ReadObject();
+    if (!attack_) attack_ = gameObject().GetComponent<AttackState>();
+    AttackState* attack = attack_.get();
+    if (!attack) return;
+    engine::GameObject* cameraObject = attack->MainCamera();
     ARPGcameraC* camera = cameraObject ? cameraObject->GetComponent<ARPGcameraC>() : nullptr;
-    const engine::Json type = attack_.aimingType.ReadJson();
-    if (type == "Normal" || type == 0) {
-        attack_.aimingType.WriteJson("Raycast");
+    if (!attack->RaycastAiming()) {
+        attack->SetRaycastAiming(true);
         if (!camera) return;
-        if (engine::GameObject* zoomPoint = attack_.cameraZoomPoint.ReadObject()) camera->target = zoomPoint;
+        if (engine::GameObject* zoomPoint = attack->CameraZoomPoint()) camera->target = zoomPoint;
         camera->targetHeight = targetHeightRayCast;
         camera->lockOn = true;
     } else {
-        attack_.aimingType.WriteJson("Normal");
+        attack->SetRaycastAiming(false);
         if (!camera) return;
         camera->target = &gameObject();
         camera->targetHeight = targetHeightNormal;

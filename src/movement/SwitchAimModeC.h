@@ -5,7 +5,7 @@
 // keeps the player's body turned to its yaw.
 
 #include "engine/scene/Component.h"
-#include "movement/PlayerLinks.h"
+#include "movement/AttackState.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ public:
     static void Describe(engine::TypeBuilder<SwitchAimModeC>& t);
 
 private:
-    AttackLink attack_;
+    engine::Ref<AttackState> attack_;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "movement/PlayerLinks.h"
+#include "status/StatusC.h"
 
 namespace game {
 
@@ -13,11 +13,8 @@ void UpperBodyAnimationMixC::Describe(engine::TypeBuilder<UpperBodyAnimationMixC
 }
 
 void UpperBodyAnimationMixC::Start() {
-    if (!mainModel) {
-        StatusLink status;
-        status.Bind(&gameObject());
-        mainModel = status.mainModel.ReadObject();
-    }
+    if (!mainModel)
+        if (const StatusC* status = gameObject().GetComponent<StatusC>()) mainModel = status->mainModel;
     engine::Animation* animation = mainModel ? mainModel->GetComponent<engine::Animation>() : nullptr;
     engine::GameObject* bone = upperBody.get();
     if (!animation || !bone) {

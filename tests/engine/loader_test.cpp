@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/position: expected an array of 3 numbers, found an array"},
         BadFile{"unknownObjectKey", R"({ "objects": [ { "nmae": "A" } ] })",
                 "/objects/0/nmae: unknown key \"nmae\" of an object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Loader, MissingFileIsReported) {
     const LoadResult r = world.LoadSceneNow("/nonexistent/x.json");

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"BoxSeamPressedDownUnderALowCeiling", FlushGround::BoxSeam, MoveKind::PressedDown, true},
                       SeamCase{"MeshInnerEdgePressedDownUnderALowCeiling", FlushGround::MeshInnerEdge,
                                MoveKind::PressedDown, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerSeams, StopAtALipJustAboveTheFeet) {
     Level level;
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, CharacterControllerContacts,
                          ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
                                            ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
                                            ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerContacts, FallingInTheOpenTouchesNothing) {
     Level level;
@@ -792,7 +792,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
         MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
         MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;

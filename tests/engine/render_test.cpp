@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FogModes,
                                            FogCase{"Exponential", FogMode::Exponential, 0, 0, 0.1f, std::exp(-0.4f)},
                                            FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0, 0, 0.2f,
                                                    std::exp(-0.64f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OffscreenRendering, FogSwitchedOffLeavesTheSurfaceColour) {
     SubmitBox(red_, {0, 0, 0});

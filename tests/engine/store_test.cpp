@@ -357,7 +357,7 @@ TEST_P(SettingsStoreDamageCases, DamagedFileIsMovedAsideAndReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, SettingsStoreDamageCases, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreDamage, SecondDamageDoesNotOverwriteTheFirstMovedAsideFile) {
     auto openDamaged = [this](const std::string& bytes) {

@@ -1,31 +1,16 @@
 #pragma once
-// Stand-ins for the player's status and attack controller, which other areas of the game
-// build: they carry just the fields movement reads and writes, under the same names, so the
-// links by name are exercised as they will be with the real components.
+// A stand-in for the player's attack controller, which combat builds: it carries just the
+// fields movement reads and writes through AttackState, under the controller's names. The
+// player's status is the real StatusC (status sits below movement).
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
+#include "movement/AttackState.h"
+#include "status/StatusC.h"
 
 namespace movement_test {
 
-struct HiddenStat {
-    bool doubleJump = false;
-    static void Describe(engine::TypeBuilder<HiddenStat>& t) { t.Field("doubleJump", &HiddenStat::doubleJump); }
-};
-
-class StatusC : public engine::Component {
-public:
-    engine::ObjectRef mainModel;
-    bool freeze = false;
-    bool dodge = false;
-    HiddenStat hiddenStatus;
-    static void Describe(engine::TypeBuilder<StatusC>& t) {
-        t.Field("mainModel", &StatusC::mainModel)
-            .Field("freeze", &StatusC::freeze)
-            .Field("dodge", &StatusC::dodge)
-            .Field("hiddenStatus", &StatusC::hiddenStatus);
-    }
-};
+using game::StatusC;
 
 enum class AimType { Normal = 0, Raycast = 1 };
 inline std::span<const engine::EnumEntry> DescribeEnum(AimType) {
@@ -33,7 +18,7 @@ inline std::span<const engine::EnumEntry> DescribeEnum(AimType) {
     return entries;
 }
 
-class AttackTriggerC : public engine::Component {
+class AttackTriggerC : public game::AttackState {
 public:
     engine::ObjectRef mainModel;
     bool useMecanim = false;
@@ -42,6 +27,17 @@ public:
     AimType aimingType = AimType::Normal;
     engine::ObjectRef cameraZoomPoint;
     engine::ObjectRef Maincam;
+
+    bool UsesMecanim() const override { return useMecanim; }
+    void SetUseMecanim(bool on) override { useMecanim = on; }
+    engine::GameObject* MainModel() const override { return mainModel; }
+    bool Casting() const override { return isCasting; }
+    bool Flinching() const override { return flinch; }
+    bool RaycastAiming() const override { return aimingType == AimType::Raycast; }
+    void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
+    engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
+    engine::GameObject* MainCamera() const override { return Maincam; }
+
     static void Describe(engine::TypeBuilder<AttackTriggerC>& t) {
         t.Field("mainModel", &AttackTriggerC::mainModel)
             .Field("useMecanim", &AttackTriggerC::useMecanim)

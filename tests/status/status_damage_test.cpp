@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DamageArithmetic,
                                            DamageCase{"NegativeRawTimesBigMultiplier", 10, 20, 0, 0, 300, 1},
                                            DamageCase{"BarrierCounts", 50, 0, 0, 30, 100, 20},
                                            DamageCase{"DoubleDamage", 40, 5, 5, 0, 200, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DamageOrder, MagicHitsMeetOnlyTheMagicDefences) {
     TestWorld world;

@@ -1,7 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 namespace {
@@ -18,7 +17,7 @@ void RoutineScheduler::Clear() {
     entries_.clear();
 }
 
-void RoutineScheduler::Add(Routine routine, Component* owner, std::string name) {
+void RoutineScheduler::Add(Routine routine, RoutineOwner* owner, std::string name) {
     if (routine.done()) return;  // ran to its end without waiting
     Routine::Handle h = routine.Release();
     Arm(h);
@@ -26,7 +25,7 @@ void RoutineScheduler::Add(Routine routine, Component* owner, std::string name) 
     ++owner->routineCount_;
 }
 
-void RoutineScheduler::Stop(Component* owner, std::string_view name) {
+void RoutineScheduler::Stop(RoutineOwner* owner, std::string_view name) {
     if (owner->routineCount_ == 0) return;
     for (Entry& e : entries_)
         if (e.owner == owner && !e.dead && (name.empty() || e.name == name)) e.dead = true;

@@ -10,8 +10,14 @@
 
 namespace engine {
 
-class Component;
 class Log;
+
+/// What routines belong to (a component): the scheduler keeps the owner's count of running
+/// routines, so stopping those of an owner that has none costs nothing.
+class RoutineOwner {
+    friend class RoutineScheduler;
+    int routineCount_ = 0;
+};
 
 class RoutineScheduler {
 public:
@@ -21,9 +27,9 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     /// Takes over a routine that has run to its first wait. A finished routine is dropped.
-    void Add(Routine routine, Component* owner, std::string name);
+    void Add(Routine routine, RoutineOwner* owner, std::string name);
     /// Ends the routines of `owner` with this name (all of them when `name` is empty).
-    void Stop(Component* owner, std::string_view name);
+    void Stop(RoutineOwner* owner, std::string_view name);
 
     /// Resumes the routines whose frame or time waits are over (after Update).
     void ResumeFrame();
@@ -37,7 +43,7 @@ public:
 private:
     struct Entry {
         Routine::Handle handle;
-        Component* owner;
+        RoutineOwner* owner;
         std::string name;
         bool dead = false;
     };

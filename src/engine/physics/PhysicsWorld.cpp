@@ -597,14 +597,14 @@ bool PhysicsWorld::Impl::Touches(const Body& body, glm::vec3 centre, float radiu
             return glm::dot(d, d) <= radius * radius;
         }
         case CollisionShape::Type::Mesh: {
-            bool touching = false;
+            bool overlaps = false;
             ForEachTriangle(body, centre - glm::vec3(radius), centre + glm::vec3(radius),
                             [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-                                if (touching) return;
+                                if (overlaps) return;
                                 const glm::vec3 d = centre - geometry::ClosestPointOnTriangle(centre, a, b, c);
-                                touching = glm::dot(d, d) <= radius * radius;
+                                overlaps = glm::dot(d, d) <= radius * radius;
                             });
-            return touching;
+            return overlaps;
         }
     }
     return false;

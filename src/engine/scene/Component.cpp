@@ -30,7 +30,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::StartRoutine(Routine routine, std::string name) {
     // Routines belong to running objects only; one started on an inactive object ends at once.
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
-    world().routines().Add(std::move(routine), this, std::move(name));
+    world().routines().Add(std::move(routine), &routines_, std::move(name));
 }
 
 bool Component::StartRoutine(std::string_view name, std::span<const Value> args) {
@@ -49,11 +49,11 @@ bool Component::StartRoutine(std::string_view name, std::span<const Value> args)
 }
 
 void Component::StopRoutine(std::string_view name) {
-    if (!name.empty()) world().routines().Stop(this, name);
+    if (!name.empty()) world().routines().Stop(&routines_, name);
 }
 
 void Component::StopAllRoutines() {
-    world().routines().Stop(this, {});
+    world().routines().Stop(&routines_, {});
 }
 
 }  // namespace engine

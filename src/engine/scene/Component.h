@@ -18,6 +18,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/scene/Handles.h"
 
 namespace engine {
@@ -79,7 +80,6 @@ protected:
 private:
     friend class GameObject;
     friend class World;
-    friend class RoutineScheduler;
     friend class ComponentType;
 
     GameObject* owner_ = nullptr;
@@ -90,7 +90,7 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
-    int routineCount_ = 0;
+    RoutineOwner routines_;
     int hookSlot_[static_cast<int>(Hook::Count)] = {-1, -1, -1, -1};
 };
 

@@ -58,7 +58,7 @@ void GameObject::RefreshActive() {
                 if (c.enabled_ && activeInHierarchy_) world_.Enable(c);
             } else {
                 world_.Disable(c);
-                world_.routines().Stop(&c, {});  // routines end with their object's activity
+                world_.routines().Stop(&c.routines_, {});  // routines end with their object's activity
             }
         }
         if (activeInHierarchy_ != active) return;

@@ -52,8 +52,7 @@ bool IsObjectKey(std::string_view key) {
 /// Reads one object: builds it (or a template copy) and applies the keys that override it.
 class SceneLoader::ObjectReader {
 public:
-    ObjectReader(World& world, LoadContext& ctx, bool templateMode)
-        : world_(world), ctx_(ctx), templateMode_(templateMode) {}
+    ObjectReader(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
 
     GameObject* Build(const Json& json, Transform* parent, const std::function<void(GameObject&)>& attachRoot) {
         if (!json.is_object())
@@ -186,7 +185,6 @@ private:
 
     World& world_;
     LoadContext& ctx_;
-    bool templateMode_;
     int depth_ = 0;  // levels of "children" around the object being read
 };
 
@@ -228,7 +226,7 @@ LoadResult SceneLoader::Load() {
     if (mode_ == Mode::Template && objects.size() != 1)
         return {ctx.file + ": /objects: a template holds exactly one root object"};
 
-    ObjectReader reader(world_, ctx, mode_ == Mode::Template);
+    ObjectReader reader(world_, ctx);
     auto attachRoot = [&](GameObject& root) {
         roots_.push_back(&root);
         if (roots_.size() == 1 && onRootCreated) onRootCreated(root);

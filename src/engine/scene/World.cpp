@@ -318,7 +318,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     Disable(c);
-    routines_.Stop(&c, {});
+    routines_.Stop(&c.routines_, {});
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
 }

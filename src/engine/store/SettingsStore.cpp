@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -525,6 +526,10 @@ fs::path DefaultDataDir() {
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".local" / "share" / "arpg";
     return fs::path("arpg-data");
+}
+
+fs::path ScratchDataDir() {
+    return fs::temp_directory_path() / ("arpg-fresh-" + std::to_string(::getpid()));
 }
 
 fs::path SettingsFileIn(const fs::path& dataDir) {

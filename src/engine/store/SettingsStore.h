@@ -101,6 +101,10 @@ private:
 /// ./arpg-data when neither variable is set. Not created here; SettingsStore::Open creates it.
 std::filesystem::path DefaultDataDir();
 
+/// A data folder of this run's own under the system's temp folder (named after the process),
+/// for runs that must never touch the player's data. Not created here.
+std::filesystem::path ScratchDataDir();
+
 /// The settings database inside a data folder.
 std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDir);
 

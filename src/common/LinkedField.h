@@ -1,13 +1,14 @@
 #pragma once
-// Where movement reads and writes the state of the player's other components: the status
-// (StatusC) and the attack controller (AttackTriggerC). Those components belong to other areas of the game, so movement reaches
-// their fields by component name and field name, through the field lists every component
-// declares. A missing component or field reads as false / null and writes nowhere, so a
-// character without an attack controller (a test rig, a mount) moves all the same.
+// LinkedField: one field of a component reached by the component's and the field's names,
+// through the field lists every component declares. For links whose target content chooses, or
+// whose class sits in a folder above the reader; where the class is known, use it directly (or
+// an interface the class implements). A missing component or field reads as false / null and
+// writes nowhere.
 //
-// Lookups are resolved once per object and kept; reading a linked field is a pointer access.
+// The look-up is resolved once by Bind and kept; reading a linked field is a pointer access.
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Reflect.h"
 #include "engine/scene/Handles.h"
@@ -40,18 +41,6 @@ private:
     engine::Ref<engine::Component> component_;
     const engine::TypeDesc* type_ = nullptr;
     std::vector<const engine::FieldDesc*> path_;
-};
-
-/// The player's status fields that movement uses.
-struct StatusLink {
-    LinkedField freeze, dodge, mainModel, doubleJump;
-    void Bind(engine::GameObject* player);
-};
-
-/// The attack controller fields that movement and the camera use.
-struct AttackLink {
-    LinkedField useMecanim, mainModel, isCasting, flinch, aimingType, cameraZoomPoint, mainCamera;
-    void Bind(engine::GameObject* player);
 };
 
 }  // namespace game

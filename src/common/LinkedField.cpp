@@ -1,4 +1,4 @@
-#include "movement/PlayerLinks.h"
+#include "common/LinkedField.h"
 
 #include "engine/scene/GameObject.h"
 
@@ -8,7 +8,7 @@ namespace {
 /// Writes content values into a field outside any file load; references are not resolved.
 class DirectContext final : public engine::LoadContext {
 public:
-    DirectContext() { file = "movement link"; }
+    DirectContext() { file = "linked field"; }
     bool ResolveObject(void*, const engine::TypeDesc&, const std::string&) override {
         return Fail("references are written directly");
     }
@@ -88,23 +88,6 @@ void LinkedField::WriteJson(const engine::Json& value) const {
     if (!p) return;
     DirectContext ctx;
     type_->fromJson(p, value, ctx);
-}
-
-void StatusLink::Bind(engine::GameObject* player) {
-    freeze.Bind(player, "StatusC", "freeze");
-    dodge.Bind(player, "StatusC", "dodge");
-    mainModel.Bind(player, "StatusC", "mainModel");
-    doubleJump.Bind(player, "StatusC", "hiddenStatus.doubleJump");
-}
-
-void AttackLink::Bind(engine::GameObject* player) {
-    useMecanim.Bind(player, "AttackTriggerC", "useMecanim");
-    mainModel.Bind(player, "AttackTriggerC", "mainModel");
-    isCasting.Bind(player, "AttackTriggerC", "isCasting");
-    flinch.Bind(player, "AttackTriggerC", "flinch");
-    aimingType.Bind(player, "AttackTriggerC", "aimingType");
-    cameraZoomPoint.Bind(player, "AttackTriggerC", "cameraZoomPoint");
-    mainCamera.Bind(player, "AttackTriggerC", "Maincam");
 }
 
 }  // namespace game
