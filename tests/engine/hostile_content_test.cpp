@@ -95,7 +95,7 @@ TEST_P(HostilePaths, EveryLoaderNamesTheFileAndTheTrouble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, HostilePaths, ::testing::ValuesIn(kConditions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HostileContent, AFileInAnUnreadableFolderIsNamedAsSuch) {
     const TempFolder folder("arpg-hostile");
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/0/layer: integer out of the 32-bit range"},
         NumberCase{"UnknownEnumNumber", R"({"objects":[{"components":[{"type":"Image","fillMethod":99}]}]})",
                    "/objects/0/components/0/fillMethod: no value 99; expected one of None, Horizontal, Vertical"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HostileContent, ScriptNumbersPastTheirRangeFailTheirStep) {
     const TempFolder folder("arpg-script");

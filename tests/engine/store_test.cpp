@@ -427,7 +427,7 @@ TEST_P(SettingsStoreNotDamageCases, HealthyFileIsLeftInPlaceAndReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotDamage, SettingsStoreNotDamageCases, ::testing::ValuesIn(kNotDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreDamage, OneUnreadableRowIsSkippedAndKept) {
     WriteHealthyStore(file_);
