@@ -119,6 +119,19 @@ TEST(HostileContent, ABuildListThatIsAFolderIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(world.log().Contains((content / "build.json").string() + ": cannot be read (a folder, not a file)"));
 }
 
+TEST(HostileContent, AnAssetNamePast255CharactersIsRefusedByName) {
+    const TempFolder folder("arpg-hostile");
+    const std::string name(300, 'n');
+    const auto file = folder / "Scene.json";
+    Write(file, R"({ "objects": [ { "components": [ { "type": "Animation", "clip": { "asset": ")" + name +
+                    R"(" } } ] } ] })");
+    TestWorld world(testing_support::TestOptions(ARPG_CONTENT_DIR));  // where content/clips/ is
+    const std::string error = world.LoadSceneNow(file.string()).error;
+    EXPECT_EQ(error.rfind(file.string() + ": /objects/0/components/0/clip: ", 0), 0u) << error;
+    EXPECT_NE(error.find(name + ".json: cannot be read (the path or one of its names is too long)"), std::string::npos)
+        << error;
+}
+
 // --- Numbers past their range -------------------------------------------------------------------
 
 struct NumberCase {
