@@ -148,14 +148,18 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
     }
     // Never touch the player's own store for a scripted run: use a new folder instead (the
     // store opens on first use, so the default folder is not even opened).
-    const std::filesystem::path dir = engine::ScratchDataDir();
+    freshDir_ = engine::ScratchDataDir();
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    settings.UseFolder(dir);
+    std::filesystem::remove_all(freshDir_, ec);
+    settings.UseFolder(freshDir_);
     return true;
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    world_.reset();  // closes the store before its throwaway folder goes
+    std::error_code ec;
+    if (!freshDir_.empty()) std::filesystem::remove_all(freshDir_, ec);
+}
 
 bool GameHost::running() const {
     const auto* app = world_->Get<engine::Application>();

@@ -50,6 +50,7 @@ private:
 
     HostOptions options_;
     std::unique_ptr<engine::World> world_;
+    std::filesystem::path freshDir_;  // the throwaway store of a "fresh" run, removed at the end
     engine::ScriptRunner scripts_;
     std::vector<std::string> summary_;
 };

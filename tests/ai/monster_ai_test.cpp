@@ -167,9 +167,15 @@ TEST(MonsterStateTable, FollowsEveryRow) {
         else
             world.Run(1);
         EXPECT_EQ(ai.followState, row.expected);
-        if (std::string(row.name) == "Moving, at lostSight") EXPECT_EQ(MonsterWorld::StatusOf(ai).health, 100);
-        if (std::string(row.name) == "Moving, within approachDistance") EXPECT_TRUE(ai.attacking);
-        if (std::string(row.name) == "end of Attack, target within approachDistance") EXPECT_TRUE(ai.attacking);
+        if (std::string(row.name) == "Moving, at lostSight") {
+            EXPECT_EQ(MonsterWorld::StatusOf(ai).health, 100);
+        }
+        if (std::string(row.name) == "Moving, within approachDistance") {
+            EXPECT_TRUE(ai.attacking);
+        }
+        if (std::string(row.name) == "end of Attack, target within approachDistance") {
+            EXPECT_TRUE(ai.attacking);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "support/GuiSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -358,7 +359,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextTyping,
                                                       "a\xff\xfe"
                                                       "b",
                                                       0, 10, "ab"},
-                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"}));
+                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"},
+                                           // ill-formed UTF-8 and C1 controls never reach the field
+                                           TypingCase{"",
+                                                      "a\xE0\x84\xBA"
+                                                      "b",
+                                                      0, 10, "ab"},  // overlong U+013A
+                                           TypingCase{"",
+                                                      "a\xED\xA0\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // surrogate U+D800
+                                           TypingCase{"",
+                                                      "a\xF4\x90\x80\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // past U+10FFFF
+                                           TypingCase{"",
+                                                      "\xF5\x80\x80\x80\xF6\xF7"
+                                                      "a",
+                                                      0, 10, "a"},
+                                           TypingCase{"",
+                                                      "a\xC2\x85"
+                                                      "b\xC2\x9F",
+                                                      0, 10, "ab"},  // NEL, APC
+                                           TypingCase{"", "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF", 0, 10,
+                                                      "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF"}));
 
 // --- labels, boxes, textures, tooltips -----------------------------------------------------
 
@@ -966,8 +990,9 @@ std::vector<std::uint8_t> GemPixels(int size) {
 
 TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     testing_support::TestWorld world;
+    const testing_support::TempFolder shots("arpg-gui-shots");
     Graphics& graphics =
-        AddGraphics(world, GraphicsMode::Offscreen, {::testing::TempDir()}, {"gui test", 800, 600, false, false});
+        AddGraphics(world, GraphicsMode::Offscreen, {shots.path()}, {"gui test", 800, 600, false, false});
     ASSERT_TRUE(graphics.drawing()) << "no offscreen GL here";
     Gui& gui = world.AddSubsystem<Gui>(world);
     gui.input().pointer = {10, 10};
@@ -1011,7 +1036,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     world.Step(testing_support::kFrame);
     graphics.RequestScreenshot("gui-window.png");
     world.Step(testing_support::kFrame);
-    const std::string path = ::testing::TempDir() + "gui-window.png";
+    const std::string path = (shots / "gui-window.png").string();
     const ImageLoadResult shot = LoadImageFile(path);
     ASSERT_TRUE(shot.ok()) << shot.error;
     std::cout << "screenshot: " << path << "\n";

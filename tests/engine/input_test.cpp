@@ -353,8 +353,12 @@ TEST_F(InputScripted, AHoldLastsWholeFramesForItsTimeAndIsSmoothedLikeAKey) {
         Frames(1);
         heldFrames += input.GetButton("Vertical");
         pressedFrames += input.GetButtonDown("Vertical");
-        if (i == 5) EXPECT_NEAR(input.GetAxis("Vertical"), 0.4f, 1e-4f);
-        if (i == 120) EXPECT_TRUE(input.GetButtonUp("Vertical"));
+        if (i == 5) {
+            EXPECT_NEAR(input.GetAxis("Vertical"), 0.4f, 1e-4f);
+        }
+        if (i == 120) {
+            EXPECT_TRUE(input.GetButtonUp("Vertical"));
+        }
     }
     EXPECT_EQ(heldFrames, 120);
     EXPECT_EQ(pressedFrames, 1);

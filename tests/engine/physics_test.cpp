@@ -18,6 +18,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"BoxSeamPressedDownUnderALowCeiling", FlushGround::BoxSeam, MoveKind::PressedDown, true},
                       SeamCase{"MeshInnerEdgePressedDownUnderALowCeiling", FlushGround::MeshInnerEdge,
                                MoveKind::PressedDown, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerSeams, StopAtALipJustAboveTheFeet) {
     Level level;
@@ -273,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, CharacterControllerContacts,
                          ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
                                            ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
                                            ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerContacts, FallingInTheOpenTouchesNothing) {
     Level level;
@@ -1021,12 +1023,12 @@ class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
 
 TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
     const MeshFileCase& param = GetParam();
-    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    const testing_support::TempFolder folder("arpg-mesh");
+    const auto file = folder / (std::string(param.name) + ".json");
     std::ofstream(file) << param.text;
     World world;
     std::string error;
     const auto mesh = CollisionMesh::LoadAsset(file, world, error);
-    std::filesystem::remove(file);
     if (*param.message == 0) {
         ASSERT_TRUE(mesh) << error;
         EXPECT_EQ(mesh->indices().size(), 3u);
@@ -1045,7 +1047,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
         MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
         MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;

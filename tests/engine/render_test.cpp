@@ -17,6 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("cannot open"), std::string::npos);
+    EXPECT_NE(result.error.find("/nonexistent/mesh.json: cannot be read (no such file)"), std::string::npos)
+        << result.error;
 }
 
 // ---------------------------------------------------------------- camera maths (no GL)
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FogModes,
                                            FogCase{"Exponential", FogMode::Exponential, 0, 0, 0.1f, std::exp(-0.4f)},
                                            FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0, 0, 0.2f,
                                                    std::exp(-0.64f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OffscreenRendering, FogSwitchedOffLeavesTheSurfaceColour) {
     SubmitBox(red_, {0, 0, 0});
@@ -455,10 +458,10 @@ TEST_F(OffscreenRendering, OverlayPassesDrawAfterTheCamerasUntilRemoved) {
 TEST_F(OffscreenRendering, ScreenshotsSaveTheFrameAsPng) {
     SubmitBox(red_, {0, 0, 0});
     const Image frame = Render();
-    const auto path = std::filesystem::temp_directory_path() / "arpg-render-test-shot.png";
+    const testing_support::TempFolder folder("arpg-render");
+    const auto path = folder / "shot.png";
     ASSERT_EQ(SavePng(frame, path.string()), "");
     const ImageLoadResult loaded = LoadImageFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_EQ(loaded.image.width, frame.width);
     EXPECT_EQ(loaded.image.height, frame.height);

@@ -12,7 +12,7 @@ void Settings::EnsureOpen() {
     open_ = true;
     opened_ = store_.Open(SettingsFileIn(dataDir_.empty() ? defaultFolder_() : dataDir_));
     const bool healthy = opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
-    log_.Write(healthy ? LogLevel::Info : LogLevel::Error, opened_.message);
+    log_.Write(!healthy ? LogLevel::Error : opened_.skipped ? LogLevel::Warning : LogLevel::Info, opened_.message);
 }
 
 SettingsStore& Settings::store() {
