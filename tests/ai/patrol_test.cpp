@@ -27,6 +27,7 @@ TEST(Patrol, RestsTwoSecondsThenWalksARandomHeadingForThreeSeconds) {
     world.RunFor(0.5);
     const vec3 landed = ai.transform().position();
     EXPECT_EQ(vec3(landed.x, 0, landed.z), vec3(0));
+    EXPECT_NEAR(landed.y, 1.0f, 0.1f);
     world.RunFor(1.4);
     EXPECT_EQ(patrol.state, 0);
     EXPECT_EQ(ai.transform().position(), landed);
