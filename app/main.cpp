@@ -17,6 +17,7 @@ namespace {
 struct Args {
     bool schema = false;
     bool headless = false;
+    bool keepGoing = false;
     std::string scene;
     std::string script;
     std::optional<long> frames;
@@ -30,7 +31,7 @@ void Usage() {
     std::fputs(
         "usage: arpg [--data-dir DIR] [--content DIR] [--seed N]\n"
         "       arpg --headless --scene NAME|PATH --frames N\n"
-        "       arpg --headless --script FILE [--screenshot-dir DIR]\n"
+        "       arpg --headless --script FILE [--keep-going] [--screenshot-dir DIR]\n"
         "       arpg --schema\n"
         "       arpg [--scene NAME|PATH]          (a window; the first scene of the build list by default)\n",
         stderr);
@@ -53,6 +54,8 @@ std::optional<Args> Parse(int argc, char** argv) {
             a.schema = true;
         else if (arg == "--headless")
             a.headless = true;
+        else if (arg == "--keep-going")
+            a.keepGoing = true;
         else if (arg == "--scene" && (v = value()))
             a.scene = v;
         else if (arg == "--script" && (v = value()))
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
         game::GameHost host(options);
         engine::World& world = host.world();
         if (!args->script.empty()) {
+            host.scripts().SetKeepGoing(args->keepGoing);
             const engine::ScriptOutcome outcome = host.scripts().Run(world, args->script);
             std::fprintf(outcome.passed ? stdout : stderr, "%s\n", outcome.message.c_str());
             if (outcome.passed)

@@ -1,5 +1,8 @@
 #include "game/GameHost.h"
 
+#include <charconv>
+
+#include "common/GameState.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
 #include "engine/audio/AudioDevice.h"
@@ -10,12 +13,47 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
+#include "engine/tools/Inspector.h"
 #include "game/GameRegistry.h"
 #include "game/SummaryStep.h"
 
 namespace game {
 
 namespace {
+
+/// "GameState.<field>" in scripts: the game-wide event variables and flags.
+engine::FieldAccess GameStateField(engine::World& world, std::span<const std::string_view> parts,
+                                   const engine::Json* write) {
+    GameState& state = GameState::Of(world);
+    if (parts[0] == "eventVar") {
+        std::size_t id = 0;
+        const std::string_view index = parts.size() == 2 ? parts[1] : std::string_view();
+        const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), id);
+        if (parts.size() != 2 || ec != std::errc() || end != index.data() + index.size() ||
+            !GameState::IsEventId(static_cast<int>(id)))
+            return {"GameState.eventVar takes an event id from 0 to " + std::to_string(GameState::kEventVarCount - 1)};
+        if (write && !write->is_number_integer()) return {"an event variable takes an integer"};
+        if (write) state.eventVar[id] = write->get<int>();
+        return {{}, state.eventVar[id]};
+    }
+    if (parts.size() != 1) return {"GameState." + std::string(parts[0]) + " has no nested fields"};
+    if (parts[0] == "playerId") {
+        if (write && !write->is_number_integer()) return {"GameState.playerId takes an integer"};
+        if (write) state.playerId = write->get<int>();
+        return {{}, state.playerId};
+    }
+    bool* flag = parts[0] == "freezeAll"      ? &state.freezeAll
+                 : parts[0] == "freezePlayer" ? &state.freezePlayer
+                 : parts[0] == "interacting"  ? &state.interacting
+                                              : nullptr;
+    if (!flag)
+        return {"GameState has no field \"" + std::string(parts[0]) +
+                "\" (eventVar, freezeAll, freezePlayer, interacting, playerId)"};
+    if (write && !write->is_boolean()) return {"GameState." + std::string(parts[0]) + " takes true or false"};
+    if (write) *flag = write->get<bool>();
+    return {{}, *flag};
+}
+
 engine::GraphicsMode GraphicsModeFor(Graphics graphics) {
     switch (graphics) {
         case Graphics::Offscreen:
@@ -64,31 +102,37 @@ GameHost::GameHost(HostOptions options)
     world.AddSubsystem<engine::Settings>(world, options_.dataDir);
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
+    auto& inspector = world.AddSubsystem<engine::Inspector>(world);
+    inspector.AddCount("Carriers", {"BulletStatusC"});
+    inspector.AddCount("Bodies",
+                       {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "CharacterController"});
     AddSummaryStep(scripts_, summary_);
+    scripts_.roots().Add("GameState", GameStateField);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });
 }
 
 bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
-    engine::SettingsStore& store = world_->Get<engine::Settings>()->store();
+    auto& settings = *world_->Get<engine::Settings>();
     if (value != "fresh") {
         error = "expected \"fresh\"";
         return false;
     }
     if (!options_.dataDir.empty()) {
         // The caller chose this folder for the run: "fresh" empties it.
+        engine::SettingsStore& store = settings.store();
         store.DeleteAll();
         const engine::StoreCommitResult r = store.Commit();
         if (!r.ok) error = r.message;
         return r.ok;
     }
-    // Never wipe the player's own store for a scripted run: use a new folder instead.
+    // Never touch the player's own store for a scripted run: use a new folder instead (the
+    // store opens on first use, so the default folder is not even opened).
     const std::filesystem::path dir = engine::ScratchDataDir();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    const engine::StoreOpenResult r = store.Open(engine::SettingsFileIn(dir));
-    world_->log().Info(r.message);
+    settings.UseFolder(dir);
     return true;
 }
 

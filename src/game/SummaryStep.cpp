@@ -1,6 +1,6 @@
 #include "game/SummaryStep.h"
 
-#include "engine/scene/FieldPath.h"
+#include "engine/script/FieldPath.h"
 #include "engine/script/ScriptRunner.h"
 
 namespace game {
@@ -30,7 +30,7 @@ void AddSummaryStep(engine::ScriptRunner& runner, std::vector<std::string>& line
                 return Fail(ctx, "a summary entry needs a \"label\": " + entry.dump());
             const std::string label = entry["label"].get<std::string>() + ": ";
             if (entry.contains("value") && entry["value"].is_string()) {
-                const engine::FieldAccess r = engine::ReadField(ctx.world, entry["value"].get<std::string>());
+                const engine::FieldAccess r = ctx.Read(entry["value"].get<std::string>());
                 if (!r.ok()) return Fail(ctx, r.error);
                 found.push_back(label + Shown(r.value));
             } else if (entry.contains("count") && entry["count"].is_string()) {

@@ -406,6 +406,7 @@ TEST_F(SettingsInWorld, DamagedFileIsReportedAsAnError) {
     WriteBytes(file_, "not a database");
     engine::World world;
     world.AddSubsystem<engine::Settings>(world, dir_);
+    world.Step(1.0f / 60);  // the store opens by the first frame at the latest
     ASSERT_FALSE(world.log().Lines().empty());
     const engine::LogLine& line = world.log().Lines().back();
     EXPECT_EQ(line.level, engine::LogLevel::Error);

@@ -128,6 +128,11 @@ public:
     bool IsPlaying(std::string_view name) const;
     /// True while any state plays.
     bool isPlaying() const;
+    /// Calls `fn` with every state (queued copies included), in the order they were added.
+    template <typename Fn>
+    void ForEachState(Fn fn) const {
+        for (const auto& s : states_) fn(static_cast<const AnimationState&>(*s));
+    }
 
     /// Moves time on by `dt` seconds: state times, fades, ends of Once clips, queued starts.
     void Advance(float dt);

@@ -108,7 +108,7 @@ const TypeDesc& Asset<T>::ReflectType() {
         };
         d.toJson = [](const void* field) {
             const auto& a = *static_cast<const Asset<T>*>(field);
-            return a ? Json(a.name()) : Json(nullptr);
+            return a ? Json{{"asset", a.name()}} : Json(nullptr);
         };
         return d;
     }();

@@ -89,6 +89,7 @@ struct FieldDesc {
 
 struct MethodDesc {
     std::string name;
+    std::size_t arity = 0;  ///< parameters the operation takes
     /// Calls the operation on `self` with `args`; on a mismatch of arguments returns false and
     /// says why in `error`.
     std::function<bool(void* self, std::span<const Value> args, Value& result, std::string& error)> call;

@@ -269,7 +269,7 @@ template <class R, class C, class... A, class M>
 TypeBuilder<T>& TypeBuilder<T>::AddMethod(const char* name, M fn) {
     static_assert(std::is_base_of_v<C, T>, "method of another class");
     desc_.methods.push_back(
-        {name, [self = self_, fn, routineName = std::string(name)](void* owner, std::span<const Value> args,
+        {name, sizeof...(A), [self = self_, fn, routineName = std::string(name)](void* owner, std::span<const Value> args,
                                                                    Value& result, std::string& error) {
              constexpr std::size_t arity = sizeof...(A);
              // As with the engines this game was designed for, extra arguments are ignored, so a

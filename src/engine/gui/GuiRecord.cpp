@@ -1,6 +1,7 @@
 #include "engine/gui/GuiRecord.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -12,10 +13,19 @@ bool Pressable(GuiKind kind) {
 
 }  // namespace
 
+namespace {
+constexpr std::array<std::string_view, 10> kKindNames = {"Label",   "Box",   "Button", "Window", "TextField",
+                                                         "Texture", "Panel", "Image",  "Text",   "InputField"};
+}
+
 std::string_view ToString(GuiKind kind) {
-    static constexpr std::array<std::string_view, 10> kNames = {"Label",   "Box",   "Button", "Window", "TextField",
-                                                                "Texture", "Panel", "Image",  "Text",   "InputField"};
-    return kNames[static_cast<size_t>(kind)];
+    return kKindNames[static_cast<size_t>(kind)];
+}
+
+std::optional<GuiKind> GuiKindNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kKindNames.size(); ++i)
+        if (kKindNames[i] == name) return static_cast<GuiKind>(i);
+    return std::nullopt;
 }
 
 GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_view picture, const Rect& rect,
@@ -31,20 +41,32 @@ GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_
     return e;
 }
 
-const GuiRecordEntry* GuiRecord::FindByText(std::string_view text) const {
+namespace {
+bool Near(const Rect& a, const Rect& b) {
+    auto close = [](float p, float q) { return std::fabs(p - q) <= 1.0f; };
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.x + a.width, b.x + b.width) &&
+           close(a.y + a.height, b.y + b.height);
+}
+}  // namespace
+
+const GuiRecordEntry* GuiRecord::Find(const GuiQuery& query) const {
     const GuiRecordEntry* disabled = nullptr;
     for (const GuiRecordEntry& e : entries()) {
-        if (!e.visible || e.text != text) continue;
+        if (!e.visible || (query.kind && e.kind != *query.kind) || (query.text && e.text != *query.text) ||
+            (query.picture && e.picture != *query.picture) || (query.rect && !Near(e.rect, *query.rect)))
+            continue;
         if (e.enabled) return &e;
         if (!disabled) disabled = &e;
     }
     return disabled;
 }
 
+const GuiRecordEntry* GuiRecord::FindByText(std::string_view text) const {
+    return Find({.text = std::string(text)});
+}
+
 const GuiRecordEntry* GuiRecord::FindByPicture(std::string_view name) const {
-    for (const GuiRecordEntry& e : entries())
-        if (e.visible && e.picture == name) return &e;
-    return nullptr;
+    return Find({.picture = std::string(name)});
 }
 
 std::string GuiRecord::Describe() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace engine {
 enum class GuiKind { Label, Box, Button, Window, TextField, Texture, Panel, Image, Text, InputField };
 
 std::string_view ToString(GuiKind kind);
+/// The kind named `name` ("Button", "TextField", ...), or nullopt.
+std::optional<GuiKind> GuiKindNamed(std::string_view name);
 
 /// One control as drawn in one frame.
 struct GuiRecordEntry {
@@ -24,6 +27,15 @@ struct GuiRecordEntry {
     Rect rect;            ///< in screen pixels, as drawn (a filled image: the filled part)
     bool enabled = true;  ///< reacts to the pointer
     bool visible = true;  ///< some of it lies on screen and inside its window
+};
+
+/// What to look for in a record: every part given must match.
+struct GuiQuery {
+    // Defaults written out, so that a query naming some fields ({.text = ...}) says nothing of the rest.
+    std::optional<GuiKind> kind = std::nullopt;
+    std::optional<std::string> text = std::nullopt;
+    std::optional<std::string> picture = std::nullopt;
+    std::optional<Rect> rect = std::nullopt;  ///< screen pixels, matched within one pixel on each edge
 };
 
 /// What the GUIs drew in one frame, in drawing order (canvases first, then the immediate-mode
@@ -42,6 +54,8 @@ public:
     const GuiRecordEntry* FindByText(std::string_view text) const;
     /// The first visible entry showing the picture `name`, or nullptr.
     const GuiRecordEntry* FindByPicture(std::string_view name) const;
+    /// The first visible entry matching `query`, or nullptr; prefers an enabled entry.
+    const GuiRecordEntry* Find(const GuiQuery& query) const;
     bool IsShown(std::string_view text) const { return FindByText(text) != nullptr; }
 
     /// One line per visible entry, for failure messages: `Button "Retry" (280, 180 160x40)`,

@@ -1,5 +1,7 @@
 #include "engine/gui/GuiSteps.h"
 
+#include <algorithm>
+
 #include "engine/gui/Gui.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -17,30 +19,85 @@ std::string Drawn(const Gui& gui) {
     return list.empty() ? "nothing was drawn" : "drawn:\n" + list;
 }
 
+bool ReadRect(const Json& j, Rect& out) {
+    if (!j.is_array() || j.size() != 4) return false;
+    for (const Json& n : j)
+        if (!n.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return true;
+}
+
+/// Reads the control a step names; false with ctx.failure set when the step is malformed.
+bool ReadQuery(StepContext& ctx, const Gui& gui, const Json& named, GuiQuery& query, std::string& shown) {
+    if (named.is_string()) {
+        query.text = named.get<std::string>();
+        shown = "\"" + *query.text + "\"";
+        return true;
+    }
+    const char* usage = "a control is a text or { \"kind\", \"text\", \"picture\", \"rect\" or \"virtualRect\" }";
+    if (!named.is_object() || named.empty()) return ctx.failure = usage, false;
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        const std::string& key = it.key();
+        if ((key == "text" || key == "picture") && it->is_string()) {
+            (key == "text" ? query.text : query.picture) = it->get<std::string>();
+        } else if (key == "kind") {
+            query.kind = it->is_string() ? GuiKindNamed(it->get<std::string>()) : std::nullopt;
+            if (!query.kind) return ctx.failure = "unknown control kind " + it->dump(), false;
+        } else if (key == "rect" || key == "virtualRect") {
+            Rect r;
+            if (!ReadRect(*it, r)) return ctx.failure = std::string("\"") + key + "\" is [x, y, width, height]", false;
+            if (key == "virtualRect") {
+                // The immediate-mode windows' layout space, stretched to the screen.
+                const float sx = gui.screenWidth() / 640.0f, sy = gui.screenHeight() / 480.0f;
+                r = {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+            }
+            query.rect = r;
+        } else {
+            return ctx.failure = usage, false;
+        }
+    }
+    shown = named.dump();
+    return true;
+}
+
 StepStatus Click(StepContext& ctx) {
-    const Json& text = ctx.step["click"];
-    if (!text.is_string()) return Fail(ctx, "\"click\" takes the text of a control");
     Gui* gui = ctx.world.Get<Gui>();
     if (!gui) return Fail(ctx, "this world has no GUI");
     if (ctx.framesElapsed == 0) {
-        if (!gui->ClickByText(text.get<std::string>()))
-            return Fail(ctx, "no control shows \"" + text.get<std::string>() + "\"; " + Drawn(*gui));
+        GuiQuery query;
+        std::string shown;
+        if (!ReadQuery(ctx, *gui, ctx.step["click"], query, shown)) return StepStatus::Failed;
+        const GuiRecordEntry* e = gui->record().Find(query);
+        if (!e && !(query.rect && !query.text && !query.picture))
+            return Fail(ctx, "no control shows " + shown + "; " + Drawn(*gui));
+        const Rect target = e ? e->rect : *query.rect;
+        gui->InjectClick(Intersection(target, Rect{0, 0, gui->screenWidth(), gui->screenHeight()}).Center());
         return StepStatus::Running;
     }
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
 }
 
 StepStatus ExpectGui(StepContext& ctx) {
-    const Json& text = ctx.step["expectGui"];
-    if (!text.is_string()) return Fail(ctx, "\"expectGui\" takes the text of a control");
     const Json shown = ctx.step.value("shown", Json(true));
     if (!shown.is_boolean()) return Fail(ctx, "\"shown\" is true or false");
     Gui* gui = ctx.world.Get<Gui>();
     if (!gui) return Fail(ctx, "this world has no GUI");
-    const bool found = gui->record().IsShown(text.get<std::string>());
+    GuiQuery query;
+    std::string named;
+    if (!ReadQuery(ctx, *gui, ctx.step["expectGui"], query, named)) return StepStatus::Failed;
+    const bool found = gui->record().Find(query) != nullptr;
     if (found == shown.get<bool>()) return StepStatus::Done;
-    return Fail(ctx, std::string(found ? "a control shows \"" : "no control shows \"") + text.get<std::string>() +
-                         "\"; " + Drawn(*gui));
+    return Fail(ctx, std::string(found ? "a control shows " : "no control shows ") + named + "; " + Drawn(*gui));
+}
+
+StepStatus Type(StepContext& ctx) {
+    Gui* gui = ctx.world.Get<Gui>();
+    if (!gui) return Fail(ctx, "this world has no GUI");
+    if (!ctx.step["type"].is_string()) return Fail(ctx, "\"type\" takes the text to type");
+    if (ctx.framesElapsed > 0) return StepStatus::Done;
+    gui->input().typed += ctx.step["type"].get<std::string>();
+    gui->input().backspaces += std::clamp(ctx.step.value("backspaces", 0), 0, 4096);
+    return StepStatus::Running;
 }
 
 }  // namespace
@@ -48,6 +105,7 @@ StepStatus ExpectGui(StepContext& ctx) {
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
     runner.AddStep("expectGui", ExpectGui);
+    runner.AddStep("type", Type);
 }
 
 }  // namespace engine

@@ -4,11 +4,18 @@ namespace engine {
 
 class ScriptRunner;
 
-/// Adds the GUI steps to a script runner:
-///   { "click": "Next" }   presses and releases the pointer on the centre of the control that
-///                         the last frame drew with exactly that text (two frames);
-///   { "expectGui": "Game Over" }, { "expectGui": "Game Over", "shown": false }
-///                         checks that a control with that text is (not) on screen.
+/// Adds the GUI steps to a script runner. A control is named by its text, or by an object of
+/// { "kind", "text", "picture", "rect": [x, y, w, h] in screen pixels, "virtualRect": [x, y, w, h] in the
+/// 640 x 480 virtual screen }, every part given having to match:
+///   { "click": "Next" }, { "click": { "picture": "SkillFireball" } }
+///                         presses and releases the pointer on the centre of the control that
+///                         the last frame drew (two frames); { "click": { "rect": [...] } }
+///                         clicks the centre of that rectangle even where nothing is recorded;
+///   { "expectGui": "Game Over" }, { "expectGui": { "picture": "TalkButton" }, "shown": false }
+///                         checks that such a control is (not) on screen;
+///   { "type": "75", "backspaces": 2 }
+///                         types into the text field that has the keyboard (one frame).
+/// "kind" names a control kind ("Button", "TextField", ...).
 /// Both compare with what the immediate-mode GUI and the canvases drew in the last frame, and
 /// on failure list what was drawn.
 void AddGuiSteps(ScriptRunner& runner);

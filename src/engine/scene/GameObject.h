@@ -164,7 +164,7 @@ const TypeDesc& Ref<T>::ReflectType() {
             },
             [](const void* field) {
                 const T* c = static_cast<const Ref<T>*>(field)->get();
-                return c ? Json(c->gameObject().name()) : Json(nullptr);
+                return c ? Json{{"object", c->gameObject().name()}} : Json(nullptr);
             },
             [](void* field, const RefRemap& remap) {
                 auto& ref = *static_cast<Ref<T>*>(field);

@@ -57,7 +57,7 @@ const TypeDesc& ObjectRef::ReflectType() {
         };
         d.toJson = [](const void* f) {
             const GameObject* o = static_cast<const ObjectRef*>(f)->get();
-            return o ? Json(o->name()) : Json(nullptr);
+            return o ? Json{{"object", o->name()}} : Json(nullptr);
         };
         d.remap = [](void* f, const RefRemap& r) {
             auto& ref = *static_cast<ObjectRef*>(f);
@@ -89,7 +89,8 @@ const TypeDesc& Prefab::ReflectType() {
         };
         d.toJson = [](const void* f) {
             const auto& p = *static_cast<const Prefab*>(f);
-            return p ? Json(p.name()) : Json(nullptr);
+            if (!p) return Json(nullptr);
+            return Json{{p.namedTemplate() ? "template" : "object", p.name()}};
         };
         d.remap = [](void* f, const RefRemap& r) {
             auto& p = *static_cast<Prefab*>(f);

@@ -4,6 +4,16 @@
 #include <sstream>
 
 namespace engine {
+namespace {
+
+/// A template reference of a file: a relative file path is taken from the file's own folder.
+std::string TemplateBeside(const std::string& file, const std::string& nameOrPath) {
+    const std::filesystem::path path(nameOrPath);
+    if (!IsTemplatePath(nameOrPath) || path.is_absolute()) return nameOrPath;
+    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+}
+
+}  // namespace
 
 class SceneLoader::Context final : public LoadContext {
 public:
@@ -18,7 +28,7 @@ public:
 
     bool ResolvePrefab(void* field, const std::string& name) override {
         Prefab prefab;
-        if (LoadResult r = world_.LoadTemplate(name, prefab); !r.ok())
+        if (LoadResult r = world_.LoadTemplate(TemplateBeside(file, name), prefab); !r.ok())
             return Fail("template \"" + name + "\" cannot be loaded: " + r.error);
         *static_cast<Prefab*>(field) = prefab;
         return true;
@@ -70,7 +80,7 @@ public:
             PathScope scope(ctx_, "template");
             if (!it->is_string()) return ctx_.Fail("expected a template name"), nullptr;
             Prefab prefab;
-            if (LoadResult r = world_.LoadTemplate(it->get<std::string>(), prefab); !r.ok())
+            if (LoadResult r = world_.LoadTemplate(TemplateBeside(ctx_.file, it->get<std::string>()), prefab); !r.ok())
                 return ctx_.Fail("template \"" + it->get<std::string>() + "\" cannot be loaded: " + r.error), nullptr;
             o = &world_.CloneTree(*prefab.source());
         } else {

@@ -460,18 +460,16 @@ void World::ForEachObject(const std::function<void(GameObject&)>& fn) const {
 // ---------------------------------------------------------------------------------------------
 // Templates and scenes
 
-namespace {
-bool LooksLikePath(std::string_view s) {
+bool IsTemplatePath(std::string_view s) {
     return s.find('/') != std::string_view::npos || (s.size() > 5 && s.substr(s.size() - 5) == ".json");
 }
-}  // namespace
 
 LoadResult World::LoadTemplate(std::string_view nameOrPath, Prefab& out) {
     if (auto it = templates_.find(nameOrPath); it != templates_.end()) {
         out = Prefab(it->second.get(), std::string(nameOrPath), true);
         return {};
     }
-    const std::filesystem::path file = LooksLikePath(nameOrPath)
+    const std::filesystem::path file = IsTemplatePath(nameOrPath)
                                            ? std::filesystem::path(nameOrPath)
                                            : assets_.contentDir() / "templates" / (std::string(nameOrPath) + ".json");
     SceneLoader loader(*this, file, SceneLoader::Mode::Template);
@@ -511,7 +509,7 @@ const std::vector<std::string>& World::buildScenes() {
 }
 
 std::filesystem::path World::SceneFile(std::string_view nameOrPath) const {
-    if (LooksLikePath(nameOrPath)) return std::filesystem::path(nameOrPath);
+    if (IsTemplatePath(nameOrPath)) return std::filesystem::path(nameOrPath);
     return assets_.contentDir() / "scenes" / (std::string(nameOrPath) + ".json");
 }
 
@@ -533,7 +531,7 @@ LoadResult World::LoadSceneNow(std::string_view nameOrPath) {
     const auto it = std::find(scenes.begin(), scenes.end(), nameOrPath);
     const int buildIndex = it == scenes.end() ? -1 : static_cast<int>(it - scenes.begin());
     std::string name =
-        LooksLikePath(nameOrPath) ? std::filesystem::path(nameOrPath).stem().string() : std::string(nameOrPath);
+        IsTemplatePath(nameOrPath) ? std::filesystem::path(nameOrPath).stem().string() : std::string(nameOrPath);
     return DoLoadScene(SceneFile(nameOrPath), std::move(name), buildIndex);
 }
 

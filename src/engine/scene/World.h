@@ -53,6 +53,10 @@ struct WorldOptions {
 };
 
 /// The outcome of loading a scene or template: empty `error` on success.
+/// True when a template or scene reference is a file path (holds a '/' or ends in ".json")
+/// rather than a name looked up in the content folder.
+bool IsTemplatePath(std::string_view nameOrPath);
+
 struct LoadResult {
     std::string error;
     bool ok() const { return error.empty(); }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/scene/FieldPath.h"
 #include "engine/scene/World.h"
+#include "engine/script/FieldPath.h"
 
 namespace engine {
 namespace {
@@ -26,8 +26,7 @@ bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
         out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
         const std::string name = j["object"].get<std::string>();
-        GameObject* o = world.Find(name);
-        if (!o) o = FindByNameOrTag(world, name);
+        GameObject* o = FindObject(world, name);
         if (!o) return error = "no object \"" + name + "\"", false;
         out = o;
     } else if (j.is_null())
@@ -52,30 +51,44 @@ StepStatus Wait(StepContext& ctx) {
 }
 
 StepStatus Set(StepContext& ctx) {
+    Json value;
     if (!ctx.step["set"].is_string() || !ctx.step.contains("value"))
         return Fail(ctx, "\"set\" takes a path and a \"value\"");
-    FieldAccess r = WriteField(ctx.world, ctx.step["set"].get<std::string>(), ctx.step["value"]);
+    if (!ctx.ExpectedValue(value)) return StepStatus::Failed;
+    FieldAccess r = WriteField(ctx.world, ctx.step["set"].get<std::string>(), value, &ctx.runner.roots());
     return r.ok() ? StepStatus::Done : Fail(ctx, r.error);
 }
 
+StepStatus StoreValue(StepContext& ctx) {
+    if (!ctx.step["store"].is_string() || !ctx.step.contains("as") || !ctx.step["as"].is_string())
+        return Fail(ctx, "\"store\" takes a path and a name \"as\"");
+    FieldAccess r = ctx.Read(ctx.step["store"].get<std::string>());
+    if (!r.ok()) return Fail(ctx, r.error);
+    ctx.runner.Store(ctx.step["as"].get<std::string>(), std::move(r.value));
+    return StepStatus::Done;
+}
+
 StepStatus Expect(StepContext& ctx) {
+    Json expected;
     if (!ctx.step["expect"].is_string() || !ctx.step.contains("value"))
         return Fail(ctx, "\"expect\" takes a path and a \"value\"");
-    FieldAccess r = ReadField(ctx.world, ctx.step["expect"].get<std::string>());
+    if (!ctx.ExpectedValue(expected)) return StepStatus::Failed;
+    FieldAccess r = ctx.Read(ctx.step["expect"].get<std::string>());
     if (!r.ok()) return Fail(ctx, r.error);
     std::string error;
-    if (!CompareJson(r.value, OpOf(ctx.step), ctx.step["value"], error)) return Fail(ctx, error);
+    if (!CompareField(r, OpOf(ctx.step), expected, error)) return Fail(ctx, error);
     return StepStatus::Done;
 }
 
 StepStatus ExpectCount(StepContext& ctx) {
+    Json expected;
     if (!ctx.step["expectCount"].is_string() || !ctx.step.contains("value"))
         return Fail(ctx, "\"expectCount\" takes a name or tag and a \"value\"");
+    if (!ctx.ExpectedValue(expected)) return StepStatus::Failed;
     const std::string key = ctx.step["expectCount"].get<std::string>();
     const int count = CountNamedOrTagged(ctx.world, key);
     std::string error;
-    if (!CompareJson(count, OpOf(ctx.step), ctx.step["value"], error))
-        return Fail(ctx, "count of \"" + key + "\": " + error);
+    if (!CompareJson(count, OpOf(ctx.step), expected, error)) return Fail(ctx, "count of \"" + key + "\": " + error);
     return StepStatus::Done;
 }
 
@@ -89,13 +102,21 @@ StepStatus ExpectLog(StepContext& ctx) {
     return StepStatus::Done;
 }
 
+// A template named in a script: a name, a path relative to the script, or any other path.
+std::string TemplateRef(const StepContext& ctx, const std::string& name) {
+    if (!IsTemplatePath(name) || std::filesystem::path(name).is_absolute()) return name;
+    std::error_code ec;
+    const std::filesystem::path beside = ctx.baseDir / name;
+    return std::filesystem::is_regular_file(beside, ec) ? beside.lexically_normal().string() : name;
+}
+
 StepStatus Spawn(StepContext& ctx) {
-    if (!ctx.step["spawn"].is_string()) return Fail(ctx, "\"spawn\" takes a template or object name");
+    if (!ctx.step["spawn"].is_string()) return Fail(ctx, "\"spawn\" takes a template or object name or path");
     const std::string name = ctx.step["spawn"].get<std::string>();
     Prefab prefab;
-    if (GameObject* original = FindByNameOrTag(ctx.world, name))
-        prefab = Prefab(original, name);
-    else if (LoadResult r = ctx.world.LoadTemplate(name, prefab); !r.ok())
+    if (GameObject* original = FindObject(ctx.world, name))
+        prefab = Prefab(original, original->name());
+    else if (LoadResult r = ctx.world.LoadTemplate(TemplateRef(ctx, name), prefab); !r.ok())
         return Fail(ctx, r.error);
     vec3 position{0}, euler{0};
     auto readVec = [&](const char* key, vec3& out) {
@@ -120,7 +141,7 @@ StepStatus Activate(StepContext& ctx) {
     if (!ctx.step["activate"].is_string() || !ctx.step.contains("value") || !ctx.step["value"].is_boolean())
         return Fail(ctx, "\"activate\" takes an object name and a true or false \"value\"");
     const std::string name = ctx.step["activate"].get<std::string>();
-    GameObject* o = FindByNameOrTag(ctx.world, name);
+    GameObject* o = FindObject(ctx.world, name);
     if (!o) return Fail(ctx, "no object named or tagged \"" + name + "\"");
     o->SetActive(ctx.step["value"].get<bool>());
     return StepStatus::Done;
@@ -130,7 +151,7 @@ StepStatus Send(StepContext& ctx) {
     if (!ctx.step["send"].is_string() || !ctx.step.contains("message") || !ctx.step["message"].is_string())
         return Fail(ctx, "\"send\" takes an object name and a \"message\"");
     const std::string name = ctx.step["send"].get<std::string>();
-    GameObject* o = FindByNameOrTag(ctx.world, name);
+    GameObject* o = FindObject(ctx.world, name);
     if (!o) return Fail(ctx, "no object named or tagged \"" + name + "\"");
     std::vector<Value> args;
     if (ctx.step.contains("args")) {
@@ -163,49 +184,38 @@ int CountNamedOrTagged(World& world, const std::string& key) {
     return count + static_cast<int>(world.ObjectsWithTag(key).size());
 }
 
-bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error) {
-    auto describe = [&](const char* how) {
-        error = "expected " + std::string(how) + " " + expected.dump() + ", found " + found.dump();
-        return false;
-    };
-    if (found.is_array() && expected.is_array()) {
-        if (op != "==" && op != "~" && op != "!=") return describe(op.c_str());
-        bool same = found.size() == expected.size();
-        for (std::size_t i = 0; same && i < found.size(); ++i) {
-            std::string ignored;
-            same = CompareJson(found[i], op == "!=" ? "==" : op, expected[i], ignored);
-        }
-        return (op == "!=") != same ? true : describe(op.c_str());
-    }
-    if (found.is_number() && expected.is_number()) {
-        const double a = found.get<double>(), b = expected.get<double>();
-        bool ok = false;
-        if (op == "==")
-            ok = a == b;
-        else if (op == "!=")
-            ok = a != b;
-        else if (op == "<")
-            ok = a < b;
-        else if (op == "<=")
-            ok = a <= b;
-        else if (op == ">")
-            ok = a > b;
-        else if (op == ">=")
-            ok = a >= b;
-        else if (op == "~")
-            ok = std::fabs(a - b) <= 0.01 + 1e-9;
-        else
-            return error = "unknown op \"" + op + "\"", false;
-        return ok || describe(op.c_str());
-    }
-    if (op == "==") return found == expected || describe("==");
-    if (op == "!=") return found != expected || describe("!=");
-    return describe(op.c_str());
+FieldAccess StepContext::Read(std::string_view path) const {
+    return ReadField(world, path, &runner.roots());
+}
+
+bool StepContext::ExpectedValue(Json& out) {
+    const Json& value = step["value"];
+    if (!value.is_object() || !value.contains("stored")) return out = value, true;
+    const Json& name = value["stored"];
+    const Json* stored = name.is_string() ? runner.Stored(name.get<std::string>()) : nullptr;
+    if (!stored) return failure = "nothing stored as " + name.dump(), false;
+    out = *stored;
+    if (!value.contains("plus")) return true;
+    if (!value["plus"].is_number() || !stored->is_number())
+        return failure = "\"plus\" adds a number to a stored number", false;
+    if (stored->is_number_integer() && value["plus"].is_number_integer())
+        out = stored->get<std::int64_t>() + value["plus"].get<std::int64_t>();
+    else
+        out = stored->get<double>() + value["plus"].get<double>();
+    return true;
+}
+
+const Json* ScriptRunner::Stored(std::string_view name) const {
+    auto it = stored_.find(name);
+    return it == stored_.end() ? nullptr : &it->second;
 }
 
 ScriptRunner::ScriptRunner() {
     AddStep("wait", Wait);
+    AddStep(
+        "waitUntil", [this](StepContext& ctx) { return WaitUntil(ctx); }, 1);
     AddStep("set", Set);
+    AddStep("store", StoreValue);
     AddStep("expect", Expect, -1);  // also the result check of "send"
     AddStep("expectCount", ExpectCount);
     AddStep("expectLog", ExpectLog);
@@ -235,9 +245,15 @@ ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& scrip
     if (!json.is_object() || !json.contains("steps") || !json["steps"].is_array())
         return out.message = script.string() + ": expected { \"steps\": [ ... ] }", out;
     const std::filesystem::path baseDir = script.parent_path();
+    stored_.clear();
     for (auto it = json.begin(); it != json.end(); ++it) {
         const std::string& key = it.key();
         if (key == "steps" || key == "scene" || key == "$schema") continue;
+        if (key == "keepGoing") {
+            if (!it->is_boolean()) return out.message = script.string() + ": /keepGoing: expected true or false", out;
+            if (it->get<bool>()) keepGoing_ = true;
+            continue;
+        }
         if (key == "seed") {
             if (!it->is_number_integer()) return out.message = script.string() + ": /seed: expected an integer", out;
             world.random().Seed(it->get<std::uint64_t>());
@@ -259,37 +275,85 @@ ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& scrip
     return RunSteps(world, json["steps"], baseDir);
 }
 
+const ScriptRunner::StepHandler* ScriptRunner::HandlerFor(const Json& step) const {
+    const StepKind* kind = nullptr;
+    if (step.is_object())
+        for (auto it = step.begin(); it != step.end(); ++it)
+            if (auto h = steps_.find(it.key()); h != steps_.end() && (!kind || h->second.priority > kind->priority))
+                kind = &h->second;
+    return kind ? &kind->handler : nullptr;
+}
+
+StepStatus ScriptRunner::RunCheck(World& world, const Json& check, int framesElapsed,
+                                  const std::filesystem::path& baseDir, std::string& failure) {
+    const StepHandler* handler = HandlerFor(check);
+    if (!handler) return failure = "unknown step " + check.dump(), StepStatus::Failed;
+    StepContext ctx{world, check, framesElapsed, baseDir, {}, *this};
+    const StepStatus status = (*handler)(ctx);
+    failure = std::move(ctx.failure);
+    return status;
+}
+
+StepStatus ScriptRunner::WaitUntil(StepContext& ctx) {
+    // { "waitUntil": path, "op", "value" } checks a field; { "waitUntil": { any check step } }
+    // runs that step each frame. Either passes the first frame it holds.
+    const Json& until = ctx.step["waitUntil"];
+    Json check = until;
+    if (until.is_string()) {
+        check = Json{{"expect", until}, {"value", ctx.step.value("value", Json())}};
+        if (ctx.step.contains("op")) check["op"] = ctx.step["op"];
+    } else if (!until.is_object() || until.contains("waitUntil") || !HandlerFor(until)) {
+        return Fail(ctx, "\"waitUntil\" takes a field path (with \"op\" and \"value\") or a check step");
+    }
+    const Json timeout = ctx.step.value("timeout", Json(10.0));
+    if (!timeout.is_number() || timeout.get<double>() < 0 || timeout.get<double>() > 86400)
+        return Fail(ctx, "\"timeout\" takes seconds (up to a day)");
+    std::string failure;
+    const StepStatus status = RunCheck(ctx.world, check, 0, ctx.baseDir, failure);
+    if (status == StepStatus::Done) return StepStatus::Done;
+    if (ctx.framesElapsed < FramesFor(timeout.get<double>())) return StepStatus::Running;
+    return Fail(ctx, "not within " + timeout.dump() + " s: " + failure);
+}
+
 ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std::filesystem::path& baseDir) {
     ScriptOutcome out;
+    if (!steps.is_array()) return out.message = "expected a list of steps", out;
     // Validate every step before playing any, so a typo at the end does not cost the whole run.
     std::vector<const StepHandler*> handlers;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const Json& step = steps[i];
-        const StepKind* kind = nullptr;
-        if (step.is_object())
-            for (auto it = step.begin(); it != step.end(); ++it)
-                if (auto h = steps_.find(it.key()); h != steps_.end() && (!kind || h->second.priority > kind->priority))
-                    kind = &h->second;
-        const StepHandler* handler = kind ? &kind->handler : nullptr;
-        if (!handler) return out.message = "step " + std::to_string(i + 1) + " " + step.dump() + ": unknown step", out;
+        const StepHandler* handler = HandlerFor(steps[i]);
+        if (!handler)
+            return out.message = "step " + std::to_string(i + 1) + " " + steps[i].dump() + ": unknown step", out;
         handlers.push_back(handler);
     }
+    std::string failures;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         for (int frames = 0;; ++frames) {
-            StepContext ctx{world, steps[i], frames, baseDir, {}};
+            StepContext ctx{world, steps[i], frames, baseDir, {}, *this};
             const StepStatus status = (*handlers[i])(ctx);
             if (status == StepStatus::Failed) {
-                out.message = "step " + std::to_string(i + 1) + " " + steps[i].dump() + " failed: " + ctx.failure;
-                return out;
+                const std::string line =
+                    "step " + std::to_string(i + 1) + " " + steps[i].dump() + " failed: " + ctx.failure;
+                ++out.failed;
+                if (!keepGoing_) return out.message = line, out;
+                failures += line + "\n";
+                break;
             }
-            if (status == StepStatus::Done) break;
+            if (status == StepStatus::Done) {
+                ++out.steps;
+                break;
+            }
             world.Step(kFrameTime);
             ++out.frames;
         }
-        ++out.steps;
     }
-    out.passed = true;
-    out.message = "script passed: " + std::to_string(out.steps) + " steps, " + std::to_string(out.frames) + " frames";
+    out.passed = out.failed == 0;
+    const std::string counts = std::to_string(out.steps) + " passed, " + std::to_string(out.failed) + " failed";
+    if (out.passed)
+        out.message = "script passed: " + std::to_string(out.steps) + " steps, " + std::to_string(out.frames) +
+                      " frames" + (keepGoing_ ? "\n" + counts : "");
+    else
+        out.message = failures + counts;
     return out;
 }
 

@@ -4,14 +4,34 @@
 
 namespace engine {
 
-Settings::Settings(World& world, const std::filesystem::path& dataDir)
-    : log_(world.log()), opened_(store_.Open(SettingsFileIn(dataDir.empty() ? DefaultDataDir() : dataDir))) {
+Settings::Settings(World& world, std::filesystem::path dataDir) : log_(world.log()), dataDir_(std::move(dataDir)) {}
+
+void Settings::EnsureOpen() {
+    if (open_) return;
+    open_ = true;
+    opened_ = store_.Open(SettingsFileIn(dataDir_.empty() ? DefaultDataDir() : dataDir_));
     const bool healthy = opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
     log_.Write(healthy ? LogLevel::Info : LogLevel::Error, opened_.message);
 }
 
+SettingsStore& Settings::store() {
+    EnsureOpen();
+    return store_;
+}
+
+const StoreOpenResult& Settings::opened() {
+    EnsureOpen();
+    return opened_;
+}
+
+void Settings::UseFolder(std::filesystem::path dataDir) {
+    dataDir_ = std::move(dataDir);
+    open_ = false;
+    EnsureOpen();
+}
+
 void Settings::FrameEnd() {
-    if (!store_.HasPendingChanges()) return;
+    if (!open_ || !store_.HasPendingChanges()) return;
     const StoreCommitResult result = store_.Commit();
     if (!result.ok && !commitFailing_) log_.Error(result.message);
     if (result.ok && commitFailing_) log_.Info("Settings store: saving works again");

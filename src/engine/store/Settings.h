@@ -20,21 +20,29 @@ class World;
 /// succeeds again, so a full disk does not flood the log with one line per frame.
 class Settings : public Subsystem {
 public:
-    /// Opens `dataDir`/settings.db, or the one in DefaultDataDir() when `dataDir` is empty (the
-    /// app passes its --data-dir option here).
-    explicit Settings(World& world, const std::filesystem::path& dataDir = {});
+    /// The store is `dataDir`/settings.db, or the one in DefaultDataDir() when `dataDir` is
+    /// empty (the app passes its --data-dir option here). It opens on first use or at the start
+    /// of the first frame, so a run that moves to another folder first (UseFolder) never touches
+    /// the default one.
+    explicit Settings(World& world, std::filesystem::path dataDir = {});
 
-    SettingsStore& store() { return store_; }
-    const SettingsStore& store() const { return store_; }
+    SettingsStore& store();
     /// How opening went, as logged.
-    const StoreOpenResult& opened() const { return opened_; }
+    const StoreOpenResult& opened();
+    /// Uses `dataDir`/settings.db from now on (closing the store open so far, if any).
+    void UseFolder(std::filesystem::path dataDir);
 
+    void FrameBegin() override { EnsureOpen(); }
     void FrameEnd() override;
 
 private:
+    void EnsureOpen();
+
     Log& log_;
+    std::filesystem::path dataDir_;
     SettingsStore store_;
     StoreOpenResult opened_;
+    bool open_ = false;
     bool commitFailing_ = false;
 };
 
