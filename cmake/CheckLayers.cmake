@@ -12,7 +12,7 @@ get_filename_component(SRC "${SRC}" ABSOLUTE)
 get_filename_component(shownRoot "${SRC}" NAME)
 
 set(GAME_ORDER common ads scene status movement combat ai items world hud flow game)
-set(ENGINE_ORDER core scene store audio anim physics script input render gui app tools)
+set(ENGINE_ORDER core scene store audio anim script physics input render gui app tools)
 set(PLATFORM_HEADER
     "^(SDL|GL/|GLES|EGL/|KHR/|bt[A-Z]|Bullet|LinearMath/|sqlite3|imgui|backends/imgui|stb_|unistd\\.h|sys/|fcntl\\.h|spawn\\.h|dlfcn\\.h|pthread\\.h|dirent\\.h|poll\\.h|termios\\.h|netinet/|arpa/)")
 

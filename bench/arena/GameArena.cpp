@@ -14,7 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
-#include "status/DamagePopupC.h"
+#include "hud/DamagePopupC.h"
 #include "status/StatusC.h"
 
 using namespace engine;

@@ -3,11 +3,11 @@
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/BulletStatusC.h"
 #include "combat/Sides.h"
+#include "common/PopupText.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "status/DamagePopupC.h"
 #include "status/HitText.h"
 #include "status/IntMath.h"
 #include "status/StatusC.h"
@@ -83,7 +83,7 @@ void AreaDamageSkillC::Damage(engine::GameObject* target) {
     std::string result = attackType == AtkType::Physic ? status->OnDamage(amount, elementIndex)
                                                        : status->OnMagicDamage(amount, elementIndex);
     const bool landed = hit_text::Landed(result);
-    DamagePopupC::Show(world(), popup, at, rotation, std::move(result));
+    ShowPopup(world(), popup, at, rotation, std::move(result));
     if (carrier->flinch) target->SendMessage("Flinch", sides::DirectionFromTo(transform().position(), at));
     if (landed)
         if (auto* ailment = gameObject().GetComponent<AbnormalStatAttackC>()) ailment->InflictAbnormalStats(target);

@@ -397,35 +397,6 @@ void AttackTriggerC::OnGUI() {
     } else {
         gui->DrawTexture({w / 2 - 20, h / 2 - 20, 40, 40}, aimIcon);
     }
-    if (drawGUI) DrawSkillIcons(*gui, w, h);
-    DrawBuffIcons(*gui);
-}
-
-void AttackTriggerC::DrawSkillIcons(engine::Gui& gui, float w, float h) {
-    const auto usable = [&](int i) {
-        return i >= 0 && i < static_cast<int>(skill.size()) && skill[i].skillPrefab && skill[i].icon;
-    };
-    const float s = static_cast<float>(skillIconSize);
-    const float half = static_cast<float>(skillIconSize / 2);
-    if (usable(skillEquip)) gui.DrawTexture({w - s - 28, h - s - 20, s, s}, skill[skillEquip].icon);
-    const engine::vec2 corners[] = {{w - s - 50, h - s - 50}, {w - s - 10, h - s - 60}, {w - s + 30, h - s - 50}};
-    for (int i = 0; i < 3; ++i)
-        if (usable(i)) gui.DrawTexture({corners[i].x, corners[i].y, half, half}, skill[i].icon);
-}
-
-void AttackTriggerC::DrawBuffIcons(engine::Gui& gui) {
-    const StatusC* status = Status();
-    if (!status) return;
-    const struct {
-        bool on;
-        const engine::Asset<engine::Texture>& icon;
-        float y;
-    } buffs[] = {{status->brave, braveIcon, 200},
-                 {status->barrier, barrierIcon, 260},
-                 {status->faith, faithIcon, 320},
-                 {status->mbarrier, magicBarrierIcon, 380}};
-    for (const auto& buff : buffs)
-        if (buff.on) gui.DrawTexture({30, buff.y, 60, 60}, buff.icon);
 }
 
 // --- helpers -----------------------------------------------------------------------------------

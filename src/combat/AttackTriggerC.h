@@ -5,7 +5,7 @@
 // cast time and spawning its own carrier. It also sets the player up on entering the scene
 // (tag, camera, attack point), keeps the attack point aimed where the camera looks, pushes the
 // player back on a flinch, lets the keys 1, 2 and 3 choose the active slot, and draws the aim
-// mark, the slot icons and the buff icons.
+// mark. Its slot and buff icons (the pictures are its fields) are drawn by the HUD's AttackIconsC.
 //
 // Set-up: the player's own parts (tag, model, attack values, clip layers, attack point) in
 // Awake, so the other components of the player find them from their first frame; the scene
@@ -40,7 +40,6 @@
 namespace engine {
 class AudioSource;
 class CharacterController;
-class Gui;
 }  // namespace engine
 
 namespace game {
@@ -152,8 +151,6 @@ private:
     void PlaySwing(const Clip& clip);
     /// Spawns `carrier` at the attack point and gives it the player's attack.
     BulletStatusC* Shoot(const engine::Prefab& carrier);
-    void DrawSkillIcons(engine::Gui& gui, float w, float h);
-    void DrawBuffIcons(engine::Gui& gui);
 
     StatusC* Status();
     CharacterMotorC* Motor();

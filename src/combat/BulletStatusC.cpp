@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "combat/Sides.h"
+#include "common/PopupText.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "movement/CharacterMotorC.h"
-#include "status/DamagePopupC.h"
 #include "status/HitText.h"
 #include "status/IntMath.h"
 #include "status/StatusC.h"
@@ -71,14 +71,13 @@ void BulletStatusC::OnContact(engine::GameObject& other) {
     const engine::quat rotation = transform().rotation();
 
     // The player's side sees the number over the monster; monsters' hits show it at the carrier.
-    DamagePopupC* popup =
-        hitsMonster ? DamagePopupC::Show(world(), Popup, other.transform().position(), rotation, {}) : nullptr;
+    PopupText* popup = hitsMonster ? ShowPopup(world(), Popup, other.transform().position(), rotation, {}) : nullptr;
     popDamage = AttackType == AtkType::Physic ? status->OnDamage(totalDamage, static_cast<int>(element))
                                               : status->OnMagicDamage(totalDamage, static_cast<int>(element));
     if (hitsMonster && shooter)
         shooter->SendMessage("GetHP", status->maxHealth, &other, other.name());  // the enemy health bar
-    if (!hitsMonster) popup = DamagePopupC::Show(world(), Popup, position, rotation, {});
-    if (popup) popup->damage = popDamage;
+    if (!hitsMonster) popup = ShowPopup(world(), Popup, position, rotation, {});
+    if (popup) popup->SetText(popDamage);
     if (hitEffect) world().Instantiate(hitEffect, position, rotation);
     if (flinch) other.SendMessage("Flinch", sides::DirectionFromTo(position, other.transform().position()));
 
@@ -94,9 +93,9 @@ void BulletStatusC::DrainLife(int dealt) {
     if (!owner) return;
     const std::int64_t d = std::int64_t{drainHp} * dealt;
     const int heal = d > 99 ? ClampToInt(d / 100) : 1;
-    if (DamagePopupC* popup = DamagePopupC::Show(world(), Popup, owner->transform().position() + kDrainPopupRaise,
-                                                 transform().rotation(), std::to_string(heal)))
-        popup->fontStyle.textColor = kDrainTextColor;
+    if (PopupText* popup = ShowPopup(world(), Popup, owner->transform().position() + kDrainPopupRaise,
+                                     transform().rotation(), std::to_string(heal)))
+        popup->SetTextColor(kDrainTextColor);
     if (auto* status = owner->GetComponent<StatusC>()) status->Heal(heal, 0);
 }
 

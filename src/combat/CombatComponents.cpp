@@ -12,9 +12,7 @@
 #include "combat/DamageAreaC.h"
 #include "combat/HealingSkillC.h"
 #include "combat/MoveForwardC.h"
-#include "combat/SkillButtonCanvasC.h"
 #include "combat/SkillDataC.h"
-#include "combat/SkillTreeCanvasC.h"
 #include "combat/SkillWindowC.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -34,8 +32,6 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Register<AttackTriggerC>();
     registry.Register<SkillDataC>();
     registry.Register<SkillWindowC>();
-    registry.Register<SkillTreeCanvasC>();
-    registry.Register<SkillButtonCanvasC>();
     registry.Register<AttackKeysC>();
 }
 

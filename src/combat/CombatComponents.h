@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the damage carriers, their companions, the area, ailment and healing skills,
-// the attack controller and the skill database, window and tree.
+// the attack controller and the skill database and window.
 
 namespace engine {
 class ComponentRegistry;

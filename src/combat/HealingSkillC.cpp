@@ -2,9 +2,9 @@
 
 #include "combat/BulletStatusC.h"
 #include "combat/CombatTypes.h"
+#include "common/PopupText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "status/DamagePopupC.h"
 #include "status/IntMath.h"
 #include "status/StatusC.h"
 
@@ -40,7 +40,7 @@ void HealingSkillC::ApplyEffect() {
             const int v = world().random().Range(100 - variance, 100 + variance);
             hpRestore = PercentOf(hpRestore, v);
             status->Heal(hpRestore, 0);
-            DamagePopupC::Show(world(), Popup, at, transform().rotation(), std::to_string(hpRestore));
+            ShowPopup(world(), Popup, at, transform().rotation(), std::to_string(hpRestore));
         }
         if (hitEffect) world().Instantiate(hitEffect, at, hitEffect.source()->transform().rotation());
         if (buffs != buff::None) status->ApplyBuff(static_cast<int>(buffs), statusDuration, statusAmount);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "combat/AttackTriggerC.h"
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

@@ -4,6 +4,7 @@
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "hud/HudComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -17,6 +18,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
     RegisterWorldComponents(registry);
+    RegisterHudComponents(registry);
 }
 
 }  // namespace game

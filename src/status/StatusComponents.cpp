@@ -1,7 +1,6 @@
 #include "status/StatusComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "status/DamagePopupC.h"
 #include "status/GainEXPC.h"
 #include "status/HpMpRegenC.h"
 #include "status/StatusC.h"
@@ -10,7 +9,6 @@ namespace game {
 
 void RegisterStatusComponents(engine::ComponentRegistry& registry) {
     registry.Register<StatusC>();
-    registry.Register<DamagePopupC>();
     registry.Register<HpMpRegenC>();
     registry.Register<GainEXPC>();
 }

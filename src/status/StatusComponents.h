@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the character status components (status, popup, regeneration, experience).
+// Registration of the character status components (status, regeneration, experience).
 
 namespace engine {
 class ComponentRegistry;

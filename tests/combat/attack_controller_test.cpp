@@ -6,6 +6,7 @@
 
 #include "combat/AttackTriggerC.h"
 #include "combat/BulletStatusC.h"
+#include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,7 +19,6 @@
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
-#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -331,37 +331,15 @@ TEST_F(AttackController, RaycastAimingTurnsTheAttackPointToWhatTheViewCentreHits
     EXPECT_NEAR(glm::dot(attack->attackPoint->transform().forward(), vec3(-1, 0, 0)), 1.0f, 1e-4f);
 }
 
-TEST_F(AttackController, DrawsTheAimMarkTheSlotIconsAndTheBuffIcons) {
+TEST_F(AttackController, DrawsTheAimMarkAboveTheMiddleOfTheScreen) {
     Gui& gui = world.AddSubsystem<Gui>(world);
     attack->aimIcon = MakeIcon("Aim");
-    GiveSkill(0, 10).icon = MakeIcon("Slot0");
-    GiveSkill(2, 10).icon = MakeIcon("Slot2");
-    attack->skill[1].icon = MakeIcon("Slot1");  // no carrier: not drawn
-    attack->skillEquip = 2;
-    attack->braveIcon = MakeIcon("Brave");
-    attack->faithIcon = MakeIcon("Faith");
-    status->brave = true;
     world.Step(kFrame);
-    const GuiRecord& record = gui.record();
-    const GuiRecordEntry* aim = record.FindByPicture("Aim");
+    const GuiRecordEntry* aim = gui.record().FindByPicture("Aim");
     ASSERT_NE(aim, nullptr);
     EXPECT_EQ(aim->rect.x, 304);
     EXPECT_EQ(aim->rect.y, 150);
     EXPECT_EQ(aim->rect.width, 40);
-    std::vector<Rect> slot2;
-    for (const GuiRecordEntry& e : record.entries())
-        if (e.picture == "Slot2") slot2.push_back(e.rect);
-    ASSERT_EQ(slot2.size(), 2u);  // the active slot, large, and its small icon
-    EXPECT_EQ(slot2[0].x, 640 - 80 - 28);
-    EXPECT_EQ(slot2[0].width, 80);
-    EXPECT_EQ(slot2[1].x, 640 - 80 + 30);
-    EXPECT_EQ(slot2[1].width, 40);
-    ASSERT_NE(record.FindByPicture("Slot0"), nullptr);
-    EXPECT_EQ(record.FindByPicture("Slot0")->rect.y, 480 - 80 - 50);
-    EXPECT_EQ(record.FindByPicture("Slot1"), nullptr);
-    ASSERT_NE(record.FindByPicture("Brave"), nullptr);
-    EXPECT_EQ(record.FindByPicture("Brave")->rect.y, 200);
-    EXPECT_EQ(record.FindByPicture("Faith"), nullptr);
 }
 
 // --- skills ----------------------------------------------------------------------------------

@@ -12,8 +12,8 @@
 #include "combat/BulletShotC.h"
 #include "combat/DamageAreaC.h"
 #include "combat/MoveForwardC.h"
+#include "hud/DamagePopupC.h"
 #include "movement/CharacterMotorC.h"
-#include "status/DamagePopupC.h"
 #include "support/CombatKit.h"
 
 using namespace engine;

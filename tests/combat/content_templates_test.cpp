@@ -7,7 +7,7 @@
 #include "combat/HealingSkillC.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "status/DamagePopupC.h"
+#include "hud/DamagePopupC.h"
 #include "support/CombatKit.h"
 
 using namespace engine;

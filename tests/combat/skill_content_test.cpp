@@ -9,10 +9,10 @@
 
 #include "combat/AttackTriggerC.h"
 #include "combat/BulletStatusC.h"
-#include "combat/SkillButtonCanvasC.h"
 #include "combat/SkillDataC.h"
-#include "combat/SkillTreeCanvasC.h"
 #include "combat/SkillWindowC.h"
+#include "hud/SkillButtonCanvasC.h"
+#include "hud/SkillTreeCanvasC.h"
 #include "status/StatusC.h"
 #include "support/TestWorld.h"
 

@@ -7,11 +7,11 @@
 #include "combat/AbnormalStatAttackC.h"
 #include "combat/AreaDamageSkillC.h"
 #include "combat/HealingSkillC.h"
+#include "common/GameState.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "status/DamagePopupC.h"
+#include "hud/DamagePopupC.h"
 #include "support/CombatKit.h"
-#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;

@@ -1,10 +1,7 @@
-// Regeneration steps, experience pickups and the floating text's life.
+// Regeneration steps and experience pickups.
 
 #include <gtest/gtest.h>
 
-#include "engine/gui/Gui.h"
-#include "engine/render/Camera.h"
-#include "status/DamagePopupC.h"
 #include "status/GainEXPC.h"
 #include "status/HpMpRegenC.h"
 #include "support/CombatKit.h"
@@ -79,43 +76,6 @@ TEST(ExperiencePickups, EachGrantsItsExperienceAndNeedsAPlayer) {
     world.Step(kFrame);
     EXPECT_EQ(hero.exp, 90);
     EXPECT_EQ(world.ObjectsNamed("Orb").size(), 4u);  // pickups stay
-}
-
-TEST(Popups, RiseTwoPixelsPerStepAndGoAfterHalfASecond) {
-    TestWorld world;
-    game::DamagePopupC* popup =
-        game::DamagePopupC::Show(world, world.GetTemplate("CombatTestPopup"), {1, 2, 3}, {}, "37");
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->damage, "37");
-    world.Step(kFrame);
-    EXPECT_EQ(popup->glide, 52);
-    world.RunFor(0.3);
-    const int risen = popup->glide;
-    EXPECT_GE(risen, 52 + 2 * 9);
-    EXPECT_LE(risen, 52 + 2 * 11);
-    world.RunFor(0.25);
-    EXPECT_TRUE(world.ObjectsNamed("CombatTestPopup").empty());
-}
-
-TEST(Popups, DrawAboveTheProjectedPointOnlyInFrontOfTheCamera) {
-    TestWorld world;
-    Gui& gui = world.AddSubsystem<Gui>(world);
-    GameObject& eye = world.CreateObject("Eye");
-    eye.SetTag("MainCamera");
-    const Camera& camera = eye.AddComponent<Camera>();
-    const Prefab popup = world.GetTemplate("CombatTestPopup");
-    game::DamagePopupC* front = game::DamagePopupC::Show(world, popup, {0, 0, 5}, {}, "37");
-    game::DamagePopupC::Show(world, popup, {0, 0, -5}, {}, "behind");
-    world.Step(kFrame);
-    const vec3 projected = camera.WorldToScreenPoint({0, 0, 5});
-    EXPECT_EQ(front->targetScreenPosition, projected);
-    const GuiRecordEntry* label = gui.record().FindByText("37");
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->kind, GuiKind::Label);
-    EXPECT_FLOAT_EQ(label->rect.x, projected.x - 6);
-    EXPECT_FLOAT_EQ(label->rect.y, gui.screenHeight() - projected.y - 52);
-    EXPECT_FLOAT_EQ(label->rect.width, 200);
-    EXPECT_EQ(gui.record().FindByText("behind"), nullptr);
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
-#include "combat/SkillTreeCanvasC.h"
+#include "hud/SkillTreeCanvasC.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "combat/SkillButtonCanvasC.h"
 #include "combat/SkillWindowC.h"
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "hud/SkillButtonCanvasC.h"
 #include "status/StatusC.h"
 
 namespace game {

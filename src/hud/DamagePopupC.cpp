@@ -1,4 +1,4 @@
-#include "status/DamagePopupC.h"
+#include "hud/DamagePopupC.h"
 
 #include "engine/gui/Gui.h"
 #include "engine/render/Camera.h"
@@ -18,19 +18,6 @@ void DamagePopupC::Describe(engine::TypeBuilder<DamagePopupC>& t) {
         .Field("fontStyle", &DamagePopupC::fontStyle)
         .Field("duration", &DamagePopupC::duration)
         .Field("glide", &DamagePopupC::glide);
-}
-
-DamagePopupC* DamagePopupC::Show(engine::World& world, const engine::Prefab& popup, engine::vec3 position,
-                                 engine::quat rotation, std::string text) {
-    engine::GameObject* copy = world.Instantiate(popup, position, rotation);
-    if (!copy) return nullptr;
-    auto* shown = copy->GetComponent<DamagePopupC>();
-    if (!shown) {
-        world.log().Error("popup template \"" + popup.name() + "\" has no DamagePopupC");
-        return nullptr;
-    }
-    shown->damage = std::move(text);
-    return shown;
 }
 
 void DamagePopupC::Start() {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "combat/AttackTriggerC.h"
-#include "combat/SkillButtonCanvasC.h"
 #include "combat/SkillDataC.h"
-#include "combat/SkillTreeCanvasC.h"
 #include "combat/SkillWindowC.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Gui.h"
 #include "engine/render/Texture.h"
+#include "hud/SkillButtonCanvasC.h"
+#include "hud/SkillTreeCanvasC.h"
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "combat/WindowPause.h"
+#include "common/WindowPause.h"
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"

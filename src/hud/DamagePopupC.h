@@ -1,6 +1,6 @@
 #pragma once
 // DamagePopupC: the floating text over a character that was hit. A carrier spawns a copy of the
-// popup template at the target and sets `damage`; the text rises for `duration` seconds and the
+// popup template at the target (ShowPopup) and sets `damage`; the text rises for `duration` seconds and the
 // popup then removes itself.
 //
 // Drawing: at each GUI pass the popup's position is projected with the main camera; the text is
@@ -9,13 +9,14 @@
 
 #include <string>
 
+#include "common/PopupText.h"
 #include "engine/gui/GuiStyle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
 namespace game {
 
-class DamagePopupC : public engine::Component {
+class DamagePopupC : public engine::Component, public PopupText {
 public:
     engine::vec3 targetScreenPosition{0};  // screen position of the last drawing pass
     std::string damage;                    // the text shown
@@ -23,10 +24,8 @@ public:
     float duration = 0.5f;
     int glide = 50;  // upward offset in pixels; grows while the popup lives
 
-    /// Spawns a copy of the popup template `popup` at `position` showing `text`; null (with a log
-    /// line from the engine) when the template is not set.
-    static DamagePopupC* Show(engine::World& world, const engine::Prefab& popup, engine::vec3 position,
-                              engine::quat rotation, std::string text);
+    void SetText(std::string text) override { damage = std::move(text); }
+    void SetTextColor(engine::Color color) override { fontStyle.textColor = color; }
 
     void Start() override;
     void OnGUI() override;

@@ -1,9 +1,9 @@
-#include "combat/SkillButtonCanvasC.h"
+#include "hud/SkillButtonCanvasC.h"
 
-#include "combat/SkillTreeCanvasC.h"
 #include "engine/gui/Gui.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "hud/SkillTreeCanvasC.h"
 
 namespace game {
 
