@@ -4,6 +4,7 @@
 
 #include "ai/CarrierSpawn.h"
 #include "common/CharacterMove.h"
+#include "common/GameState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "status/StatusC.h"
-#include "common/GameState.h"
 
 namespace game {
 
@@ -114,7 +114,7 @@ void AIsetC::FindClosestEnemy() {
     engine::Physics* physics = world().Get<engine::Physics>();
     if (!physics) return;
     const engine::vec3 own = transform().position();
-    physics->OverlapSphere(own, SearchRadius(), nearby_);
+    physics->OverlapSphere(own, SearchRadius(), nearby_, searchLayers_);
     float best = std::numeric_limits<float>::infinity();
     for (engine::Collider* collider : nearby_) {
         engine::GameObject& candidate = collider->gameObject();

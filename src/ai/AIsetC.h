@@ -7,7 +7,8 @@
 // `attackCast` + `attackDelay` seconds while the target stays in range. A skill component asks
 // for skills through ActivateSkill. A hit's "Flinch" message cancels an attack or skill still in
 // its cast phase and slides the monster 1.2 units back for 0.2 s. A target that gets `lostSight`
-// away is given up, and the monster heals fully.
+// away is given up, and the monster heals fully. The search reads only the colliders on
+// the layers given to SearchLayers (all by default).
 //
 // The monster moves only along its own horizontal forward direction, through its character
 // controller, and applies no gravity itself. Damage is carried entirely by the spawned carrier;
@@ -24,6 +25,7 @@
 #include "ai/CharacterAnimation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
@@ -92,6 +94,10 @@ public:
     void CheckDistance();
     /// The target search: the nearest "Player" or "Ally" within the search radius.
     void FindClosestEnemy();
+    /// The layers on which the search looks for targets: all of them, unless the code that builds
+    /// a scene keeps its characters on layers of their own, which spares the search every other
+    /// collider. Set by code, not scene data.
+    void SearchLayers(engine::LayerMask layers) { searchLayers_ = layers; }
     /// The position of `followTarget`.
     engine::vec3 GetDestination();
 
@@ -119,6 +125,7 @@ private:
 
     StatusC* status_ = nullptr;
     std::vector<engine::Collider*> nearby_;  // the overlap query's results, kept between searches
+    engine::LayerMask searchLayers_ = engine::kAllLayers;
 };
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "ai/AiComponents.h"
 
 #include "ai/AIsetC.h"
+#include "ai/DropItemC.h"
 #include "ai/FlyingEnemyC.h"
 #include "ai/MonsterSkillC.h"
 #include "ai/PatrolComponents.h"
+#include "ai/RespawnMonsterC.h"
+#include "ai/ShowEnemyHealthC.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
@@ -15,6 +18,9 @@ void RegisterAiComponents(engine::ComponentRegistry& registry) {
     registry.Register<PatrollingAiC>();
     registry.Register<PatrollingAiWaypointC>();
     registry.Register<NPCPatrollingC>();
+    registry.Register<RespawnMonsterC>();
+    registry.Register<DropItemC>();
+    registry.Register<ShowEnemyHealthC>();
 }
 
 }  // namespace game

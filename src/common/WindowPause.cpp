@@ -19,6 +19,10 @@ void PauseForWindow(engine::World& world) {
 
 void ResumeFromWindow(engine::World& world) {
     world.time().timeScale = 1;
+    CaptureCursor(world);
+}
+
+void CaptureCursor(engine::World& world) {
     if (auto* input = world.Get<engine::Input>()) {
         input->SetCursorLockState(engine::CursorLockMode::Locked);
         input->SetCursorVisible(false);

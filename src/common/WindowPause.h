@@ -15,5 +15,7 @@ bool GamePaused(const engine::World& world);
 void PauseForWindow(engine::World& world);
 /// Time scale 1, pointer locked and hidden.
 void ResumeFromWindow(engine::World& world);
+/// Pointer locked and hidden, time left as it is (a conversation step that ends).
+void CaptureCursor(engine::World& world);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "common/GameState.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
+#include "engine/app/Lifecycle.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSteps.h"
@@ -16,6 +17,7 @@
 #include "engine/tools/Inspector.h"
 #include "game/GameRegistry.h"
 #include "game/SummaryStep.h"
+#include "game/TravelStep.h"
 
 namespace game {
 
@@ -99,7 +101,9 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world.AddSubsystem<engine::Physics>(world);
-    world.AddSubsystem<engine::Settings>(world, options_.dataDir);
+    // Without a chosen folder the store lives in the platform's writable folder for the app.
+    world.AddSubsystem<engine::Settings>(world, options_.dataDir, &engine::Application::WritableFolder);
+    world.AddSubsystem<engine::Lifecycle>(world);
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     auto& inspector = world.AddSubsystem<engine::Inspector>(world);
@@ -107,6 +111,7 @@ GameHost::GameHost(HostOptions options)
     inspector.AddCount("Bodies",
                        {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "CharacterController"});
     AddSummaryStep(scripts_, summary_);
+    AddTravelStep(scripts_);
     scripts_.roots().Add("GameState", GameStateField);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);

@@ -1,10 +1,13 @@
 #include "game/GameRegistry.h"
 
+#include "ads/AdsComponents.h"
 #include "ai/AiComponents.h"
 #include "combat/CombatComponents.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "flow/FlowComponents.h"
 #include "hud/HudComponents.h"
+#include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
@@ -17,6 +20,9 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);
     RegisterAiComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterItemsComponents(registry);
+    RegisterFlowComponents(registry);
     RegisterWorldComponents(registry);
     RegisterHudComponents(registry);
 }

@@ -175,6 +175,14 @@ void StatusC::LearnLevelSkills(int levelUps) {
     for (int i = 0; i < levelUps; ++i) learner->LearnSkillsUpToLevel(level);
 }
 
+namespace {
+StatusC::CarriedOverWriter carriedOverWriter = nullptr;
+}  // namespace
+
+void StatusC::SetCarriedOverWriter(CarriedOverWriter writer) {
+    carriedOverWriter = writer;
+}
+
 void StatusC::SaveData() {
     auto* settings = world().Get<engine::Settings>();
     if (!settings) {
@@ -196,8 +204,7 @@ void StatusC::SaveData() {
     store.SetInt("TempPlayerMaxMP", maxMana);
     store.SetInt("TempPlayerSTP", statusPoint);
     store.SetInt("TempPlayerSKP", skillPoint);
-    // Seam: the cash, items, equipment, quest and skill keys of the record follow here once the
-    // inventory, quest log and skill window exist.
+    if (carriedOverWriter) carriedOverWriter(*this, store);
     world().log().Info("Saved");
 }
 

@@ -17,10 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ClipPlayback.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
-#include "common/ClipPlayback.h"
 #include "status/StatusTypes.h"
+
+namespace engine {
+class SettingsStore;
+}
 
 namespace game {
 
@@ -122,6 +126,11 @@ public:
     void LevelUp(int remainingEXP);
     /// Writes the player's carried-over record (called from Death for the player).
     void SaveData();
+    /// Writes the keys of the carried-over record that follow the status keys: cash, items,
+    /// equipment, quests and skills belong to folders above this one, which install the writer
+    /// when they register their components. It is code, not state: every world shares it.
+    using CarriedOverWriter = void (*)(StatusC& status, engine::SettingsStore& store);
+    static void SetCarriedOverWriter(CarriedOverWriter writer);
 
     // Damage and death ----------------------------------------------------------------------
 

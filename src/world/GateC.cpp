@@ -1,11 +1,11 @@
 #include "world/GateC.h"
 
+#include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "common/GameState.h"
 
 namespace game {
 
@@ -39,12 +39,14 @@ void GateC::OnTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     talking = false;
     enter = true;
+    playerInside_ = true;
 }
 
 void GateC::OnTriggerExit(engine::Collider& other) {
     if (!other.gameObject().CompareTag("Player")) return;
     talking = false;
     enter = false;
+    playerInside_ = false;
 }
 
 void GateC::Start() {
@@ -56,7 +58,7 @@ void GateC::OnGUI() {
     if (!gui) return;
     gui->ScaleToScreen(nativeSize);
     const float centre = nativeSize.x / 2, bottom = nativeSize.y;
-    if (enter && !talking && !complete) gui->DrawTexture({centre - 130, bottom - 120, 260, 80}, button);
+    if (playerInside_ && !talking && !complete) gui->DrawTexture({centre - 130, bottom - 120, 260, 80}, button);
     if (talking) {
         gui->DrawTexture({32, bottom - 245, 564, 220}, textWindow);
         gui->Label({55, bottom - 220, 500, 200}, engine::GuiContent(text), &textStyle);

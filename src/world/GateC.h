@@ -7,9 +7,9 @@
 // (moveX, moveY, moveZ) units per second for `duration` seconds. The key count and the movement
 // belong to the scene and are not saved; the event variable is.
 //
-// The arrival prompt (`button`) is drawn while `enter` is set; since the gate's update reacts to
-// an arrival in the same frame, before the GUI pass, it only shows when something raises `enter`
-// after that update.
+// The prompt (`button`) stays on screen while the player stands in the volume with no message
+// shown and the gate not yet open. (The arrival flag `enter` cannot drive it: the gate's update
+// consumes an arrival in the same frame, before the GUI pass.)
 
 #include <string>
 
@@ -48,6 +48,9 @@ public:
     void OnTriggerExit(engine::Collider& other) override;
 
     static void Describe(engine::TypeBuilder<GateC>& t);
+
+private:
+    bool playerInside_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the world-event components: event variables, gates and keys, dialogue.
+// Registration of the world-event components: event variables, gates and keys, dialogue, quests, map transfers and
+// checkpoints.
 
 namespace engine {
 class ComponentRegistry;

@@ -52,6 +52,13 @@ public:
     }
 };
 
+/// A component with a field called "type".
+class KindC : public Component {
+public:
+    Element type = Element::Normal;
+    static void Describe(TypeBuilder<KindC>& t) { t.Field("type", &KindC::type); }
+};
+
 class Loader : public ::testing::Test {
 protected:
     void SetUp() override { world.registry().Register<ProbeC>(); }
@@ -115,6 +122,20 @@ TEST_F(Loader, TemplatesAreCopiedWithOverridesAndInnerReferencesFollowTheCopy) {
     EXPECT_EQ(p1->buddy.get(), p1) << "component references follow the copy too";
     // The template itself never runs and is not found by name.
     EXPECT_EQ(world.Find("Slime"), nullptr);
+}
+
+TEST_F(Loader, AComponentWithAFieldCalledTypeIsNamedUnderComponent) {
+    world.registry().Register<KindC>();
+    const std::string file = Scene("Kind", R"({ "objects": [ { "name": "A", "components": [
+        { "component": "KindC", "type": "Fire", "enabled": false } ] } ] })");
+    ASSERT_TRUE(world.LoadSceneNow(file).ok());
+    const KindC* kind = world.Find("A")->GetComponent<KindC>();
+    EXPECT_EQ(kind->type, Element::Fire);
+    EXPECT_FALSE(kind->enabled());
+    const LoadResult bad = world.LoadSceneNow(Scene("BadKind", R"({ "objects": [ { "name": "A", "components": [
+        { "component": "NoSuchC", "type": "Fire" } ] } ] })"));
+    EXPECT_NE(bad.error.find("/objects/0/components/0/component: unknown component \"NoSuchC\""), std::string::npos)
+        << bad.error;
 }
 
 TEST_F(Loader, SpawnedCopiesAreIndependent) {

@@ -403,6 +403,17 @@ TEST_F(OffscreenRendering, TransparentMaterialsBlendOverTheBackground) {
     ExpectColor(PixelAt(Render(), 0.5f, 0.5f), {128, 0, 128, 255}, 3);
 }
 
+TEST_F(OffscreenRendering, TransparentObjectsDrawFarthestFirstWhateverTheOrderGiven) {
+    DrawMaterial nearGreen = red_, farRed = red_;
+    nearGreen.color = {0, 1, 0, 0.5f};
+    farRed.color = {1, 0, 0, 0.5f};
+    nearGreen.transparent = farRed.transparent = true;
+    SubmitBox(nearGreen, {0, 0, -2}, 1.0f);
+    SubmitBox(farRed, {0, 0, 1}, 1.0f);
+    // Red over blue first, then green over both: (0.25, 0.5, 0.25).
+    ExpectColor(PixelAt(Render(), 0.5f, 0.5f), {64, 128, 64, 255}, 3);
+}
+
 TEST_F(OffscreenRendering, BatchesObjectsThatShareMeshTextureAndShader) {
     for (int i = 0; i < 100; ++i) {
         DrawMaterial m = red_;

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameState.h"
 #include "engine/scene/GameObject.h"
 #include "support/GameplayWorld.h"
 #include "support/GuiSupport.h"
+#include "support/TestTextures.h"
 #include "world/GateC.h"
-#include "common/GameState.h"
 #include "world/GlobalConditionC.h"
 #include "world/PickupKeyC.h"
 
@@ -128,7 +129,8 @@ TEST(GlobalState, IsOnePerWorldAndStartsCleared) {
     state.freezeAll = state.freezePlayer = state.interacting = true;
     state.playerId = 2;
     EXPECT_EQ(&game::GameState::Of(first), &state);
-    const engine::LoadResult loaded = first.LoadSceneNow((testing_support::TestData() / "../scenarios/scenes/PhysicsYard.json").string());
+    const engine::LoadResult loaded =
+        first.LoadSceneNow((testing_support::TestData() / "../scenarios/scenes/PhysicsYard.json").string());
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_EQ(game::GameState::Of(first).eventVar[19], 4) << "the state survives a scene load";
 
@@ -145,6 +147,7 @@ protected:
         GameObject& g = world.MakeVolume("Gate", {0, 1, 10}, {4, 4, 1});
         gate = &g.AddComponent<game::GateC>();
         gate->mainGate = &g;
+        gate->button = testing_support::MakeIcon("GatePrompt");
         for (float x : {-10.0f, 10.0f}) {
             GameObject& k = world.MakeVolume("Key", {x, 1, 0}, {1, 1, 1});
             k.AddComponent<game::PickupKeyC>().mainGate = &g;
@@ -176,10 +179,14 @@ TEST_F(Gate, WithOneKeyShowsTheLockedMessageThatFire1OrEnteringAgainHides) {
     EXPECT_TRUE(gate->talking);
     EXPECT_TRUE(testing_support::Shows(world, "The gate is locked."));
     EXPECT_TRUE(testing_support::Shows(world, "Find its two keys."));
+    EXPECT_EQ(world.gui->record().FindByPicture("GatePrompt"), nullptr) << "the message hides the prompt";
     world.input->PressButton("Fire1");
     world.Run(1);
     EXPECT_FALSE(gate->talking);
     EXPECT_FALSE(testing_support::Shows(world, "The gate is locked."));
+    world.Run(30);
+    EXPECT_NE(world.gui->record().FindByPicture("GatePrompt"), nullptr)
+        << "the prompt stays while the player stands there";
     EnterGate();
     EXPECT_TRUE(gate->talking);
     // Walking in again while the message shows hides it.
@@ -198,9 +205,11 @@ TEST_F(Gate, WithTwoKeysRaisesEventZeroAndMovesForItsDuration) {
     EnterGate();
     EXPECT_EQ(game::GameState::Of(world).eventVar[0], 5);
     EXPECT_FALSE(gate->talking);
+    EXPECT_NE(world.gui->record().FindByPicture("GatePrompt"), nullptr) << "shown until the gate is open";
     world.RunFor(4.0);
     EXPECT_TRUE(gate->complete);
     EXPECT_FALSE(gate->move);
+    EXPECT_EQ(world.gui->record().FindByPicture("GatePrompt"), nullptr);
     const vec3 moved = gate->transform().position() - start;
     EXPECT_NEAR(moved.y, 15.0f, 0.2f);
     EXPECT_NEAR(moved.x, 0.0f, 1e-4f);

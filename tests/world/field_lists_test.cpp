@@ -1,4 +1,4 @@
-// The field lists of the monster, patrol and world-event components: names in declaration order
+// The field lists of the monster, patrol, world-event and quest components: names in declaration order
 // and construction defaults, as content is written against them.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include "ai/MonsterSkillC.h"
 #include "support/TestWorld.h"
 #include "world/DialogueC.h"
+#include "world/QuestClientC.h"
+#include "world/QuestDataC.h"
 #include "world/TextDialogue.h"
 
 using engine::Json;
@@ -197,6 +199,62 @@ TEST(FieldLists, MatchTheContentContractOfEveryComponent) {
           {"rot", false},
           {"activateSelf", true},
           {"nativeSize", {640, 480}}}},
+        {"QuestDataC", {{"itemData", null}, {"questData", kAny}}},
+        {"QuestStatC",
+         {{"questDataBase", null},
+          {"questProgress", Json(std::vector<int>(20, 0))},
+          {"questSlot", {0, 0, 0, 0, 0}},
+          {"menu", false},
+          {"nativeSize", {640, 480}}}},
+        {"QuestClientC",
+         {{"questId", 1},
+          {"questData", null},
+          {"button", null},
+          {"textWindow", null},
+          {"enter", false},
+          {"showGui", false},
+          {"showError", false},
+          {"s", 0},
+          {"player", null},
+          {"talkText", kAny},
+          {"ongoingQuestText", kAny},
+          {"finishQuestText", kAny},
+          {"alreadyFinishText", kAny},
+          {"errorLog", "Quest Full..."},
+          {"textStyle", kAny},
+          {"acceptQuest", false},
+          {"trigger", true},
+          {"showText", ""},
+          {"thisActive", false},
+          {"questFinish", false},
+          {"sendMsgWhenTakeQuest", ""},
+          {"nativeSize", {640, 480}}}},
+        {"QuestTriggerC",
+         {{"questClients", {nullptr, nullptr}},
+          {"questStep", 0},
+          {"enter", false},
+          {"button", null},
+          {"player", null},
+          {"questData", null},
+          {"nativeSize", {640, 480}}}},
+        {"QuestProgressiveC", {{"questId", 1}, {"player", null}, {"type", "Auto"}}},
+        {"SpawnFromQuestC",
+         {{"questId", 1},
+          {"spawnObject", null},
+          {"progressAbove", 0},
+          {"progressBelow", 9999},
+          {"player", null},
+          {"by", "Instantiate"}}},
+        {"TeleporterC", {{"teleportToMap", "Level1"}, {"spawnPointName", "PlayerSpawn1"}, {"allowMountEnter", true}}},
+        {"ConditionTeleportC",
+         {{"teleportToMap", "Level1"},
+          {"spawnPointName", "PlayerSpawnPointC"},
+          {"eventId", 2},
+          {"conditionValue", 5},
+          {"player", null},
+          {"teleportWhenTrigger", true}}},
+        {"CheckPointC", {{"player", null}}},
+        {"ResetPlayerPositionC", {{"returnToPos", null}}},
     };
     testing_support::TestWorld world;
     for (const FieldList& list : lists) {
@@ -222,6 +280,21 @@ TEST(FieldLists, NestedRecordsOfSkillsAndPages) {
     const engine::TypeDesc& pageType = engine::TypeOf<game::TextDialogue>();
     ExpectFields(*pageType.record, pageType.toJson(&page),
                  {{"textLine1", ""}, {"textLine2", ""}, {"textLine3", ""}, {"textLine4", ""}});
+    const game::Quest quest;
+    const engine::TypeDesc& questType = engine::TypeOf<game::Quest>();
+    ExpectFields(*questType.record, questType.toJson(&quest),
+                 {{"questName", ""},
+                  {"icon", null},
+                  {"description", ""},
+                  {"finishProgress", 5},
+                  {"rewardCash", 100},
+                  {"rewardExp", 100},
+                  {"rewardItemID", Json::array()},
+                  {"rewardEquipmentID", Json::array()}});
+    EXPECT_EQ(game::QuestDataC().questData.size(), 3u);
+    const game::QuestClientC giver;
+    EXPECT_EQ(giver.talkText.size(), 3u);
+    EXPECT_EQ(giver.ongoingQuestText.size() + giver.finishQuestText.size() + giver.alreadyFinishText.size(), 3u);
     EXPECT_EQ(game::MonsterSkillC().skillSet.size(), 1u);
     EXPECT_EQ(game::DialogueC().message.size(), 1u);
 }
@@ -234,6 +307,17 @@ TEST(FieldLists, EveryNamedOperationIsReachableByMessage) {
         {"FlyingEnemyC", {"FlyUp", "FlyDown", "Landing"}},
         {"GlobalConditionC", {"CheckCondition"}},
         {"DialogueC", {"NextPage", "AnimateText", "CloseTalk", "LookAtMe", "LookPlayer", "ForceRotation"}},
+        {"QuestStatC",
+         {"AddQuest", "Progress", "CheckQuestSlot", "CheckQuestProgress", "Clear", "SortQuest", "OnOffMenu"}},
+        {"QuestDataC", {"QuestClear"}},
+        {"QuestClientC",
+         {"SetDialogue", "TakeQuest", "FinishQuest", "AcceptQuest", "CheckQuestCondition", "CloseTalk",
+          "ActivateQuest"}},
+        {"QuestTriggerC", {"CheckQuestSequence"}},
+        {"SpawnFromQuestC", {"CheckCondition", "Spawn", "Activate", "Deactivate", "DeleteObj"}},
+        {"TeleporterC", {"ChangeMap"}},
+        {"ConditionTeleportC", {"ChangeMap"}},
+        {"CheckPointC", {"SaveData"}},
     };
     testing_support::TestWorld world;
     for (const auto& [type, names] : operations)

@@ -8,7 +8,7 @@
 #include "engine/gui/TextEditing.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NativeWindow.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ Gui::Gui(World& world, const std::string& fontFile) : world_(world), surface_(fo
 Gui::~Gui() {
     // The world takes its subsystems down in the reverse order of adding, so the graphics that
     // was there before the Gui still has its GL context here.
-    if (overlayPass_) graphics_->renderer()->RemoveOverlayPass({overlayPass_});
+    if (overlay_) graphics_->RemoveOverlay(overlay_);
     surface_.ReleaseGl();
 }
 
@@ -59,8 +59,11 @@ void Gui::UseGraphics() {
     if (!graphics_) return;
     const glm::ivec2 size = graphics_->screenSize();
     screenSize_ = {float(size.x), float(size.y)};
-    if (graphics_->drawing() && !overlayPass_)
-        overlayPass_ = graphics_->renderer()->AddOverlayPass([this](glm::ivec2) { surface_.RenderGl(); }).id;
+    if (graphics_->window() && !overlay_) {
+        overlay_ =
+            graphics_->AddOverlay({[this](glm::ivec2) { surface_.RenderGl(graphics_->window()->native().glslVersion); },
+                                   [this] { surface_.ReleaseGl(); }});
+    }
 }
 
 void Gui::ReadPointer(const Input& in) {

@@ -176,7 +176,7 @@ private:
 
     World& world_;
     Graphics* graphics_ = nullptr;  // the world's, when it draws
-    std::uint32_t overlayPass_ = 0;
+    int overlay_ = 0;  // the Graphics overlay that draws this GUI
     GuiSurface surface_;
     GuiInput input_;
     vec2 screenSize_{640, 480};

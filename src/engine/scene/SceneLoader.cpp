@@ -50,7 +50,10 @@ namespace {
 
 constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "layer",      "active",     "template", "position",
                                             "rotation", "scale", "persistent", "components", "children"};
+// A component names its class under "type", or under "component" when one of its own fields is
+// called "type" (a progress object's kind, for one).
 constexpr std::string_view kComponentMetaKeys[] = {"type", "enabled"};
+constexpr std::string_view kNamedComponentMetaKeys[] = {"component", "enabled"};
 
 bool IsObjectKey(std::string_view key) {
     for (std::string_view k : kObjectKeys)
@@ -146,12 +149,14 @@ private:
             const Json& entry = list[i];
             if (!entry.is_object())
                 return ctx_.Fail(std::string("expected a component object, found ") + JsonKindName(entry));
-            auto typeIt = entry.find("type");
-            if (typeIt == entry.end() || !typeIt->is_string()) return ctx_.Fail("a component needs a \"type\" name");
+            const bool namedByComponent = entry.contains("component");
+            auto typeIt = entry.find(namedByComponent ? "component" : "type");
+            if (typeIt == entry.end() || !typeIt->is_string())
+                return ctx_.Fail("a component needs a \"type\" name (or \"component\", when it has a field \"type\")");
             const std::string typeName = typeIt->get<std::string>();
             const ComponentType* type = world_.registry().Find(typeName);
             if (!type) {
-                PathScope at(ctx_, "type");
+                PathScope at(ctx_, namedByComponent ? "component" : "type");
                 return ctx_.Fail("unknown component \"" + typeName + "\"");
             }
             Component* target = nullptr;
@@ -169,7 +174,10 @@ private:
                     return ctx_.Fail(std::string("expected true or false, found ") + JsonKindName(*e));
                 target->SetEnabled(e->get<bool>());
             }
-            if (!RecordFromJson(type->record(), type->Self(target), entry, ctx_, kComponentMetaKeys)) return false;
+            if (!RecordFromJson(type->record(), type->Self(target), entry, ctx_,
+                                namedByComponent ? std::span<const std::string_view>(kNamedComponentMetaKeys)
+                                                 : std::span<const std::string_view>(kComponentMetaKeys)))
+                return false;
         }
         return true;
     }

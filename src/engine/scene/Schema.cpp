@@ -92,12 +92,14 @@ Json ContentSchema(const ComponentRegistry& registry) {
     Json componentRefs = Json::array();
     for (const auto& [name, type] : registry.types()) {
         Json props = RecordProperties(type->record());
-        props["type"] = {{"const", name}};
+        // A component with a field called "type" is named under "component" instead.
+        const char* nameKey = props.contains("type") ? "component" : "type";
+        props[nameKey] = {{"const", name}};
         props["enabled"] = {{"type", "boolean"}};
         defs[name] = {{"title", name},
                       {"type", "object"},
                       {"properties", props},
-                      {"required", Json::array({"type"})},
+                      {"required", Json::array({nameKey})},
                       {"additionalProperties", false}};
         componentRefs.push_back({{"$ref", "#/$defs/" + name}});
     }
