@@ -147,10 +147,10 @@ std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end,
 }
 
 template <typename Visit>
-void PhysicsWorld::Impl::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers triggers,
+void PhysicsWorld::Impl::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers withTriggers,
                                        Visit&& visit) const {
     if (!(radius >= 0.0f)) return;
-    const bool skipTriggers = triggers == QueryTriggers::Ignore;
+    const bool skipTriggers = withTriggers == QueryTriggers::Ignore;
     const float radius2 = radius * radius;
     // Nodes and entries whose boxes miss the sphere are skipped; a box inside the sphere holds a
     // shape that must touch it; only the rest need the exact test.
