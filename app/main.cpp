@@ -25,11 +25,12 @@ struct Args {
     std::string contentDir = ARPG_CONTENT_DIR;
     std::string screenshotDir;
     std::uint64_t seed = 1;
+    bool touchControls = false;
 };
 
 void Usage() {
     std::fputs(
-        "usage: arpg [--data-dir DIR] [--content DIR] [--seed N]\n"
+        "usage: arpg [--data-dir DIR] [--content DIR] [--seed N] [--touch-controls]\n"
         "       arpg --headless --scene NAME|PATH --frames N\n"
         "       arpg --headless --script FILE [--keep-going] [--screenshot-dir DIR]\n"
         "       arpg --schema\n"
@@ -52,6 +53,8 @@ std::optional<Args> Parse(int argc, char** argv) {
         const char* v = nullptr;
         if (arg == "--schema")
             a.schema = true;
+        else if (arg == "--touch-controls")
+            a.touchControls = true;
         else if (arg == "--headless")
             a.headless = true;
         else if (arg == "--keep-going")
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     options.dataDir = args->dataDir;
     options.screenshotDir = args->screenshotDir;
     options.seed = args->seed;
+    options.touchControls = args->touchControls;
     if (args->schema) {
         options.echoLog = false;
         game::GameHost host(options);

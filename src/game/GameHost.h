@@ -27,6 +27,8 @@ struct HostOptions {
     Graphics graphics = Graphics::None;
     std::uint64_t seed = 1;
     bool echoLog = true;
+    /// Shows the on-screen touch controls also on a desktop.
+    bool touchControls = false;
 };
 
 class GameHost {

@@ -122,6 +122,59 @@ TEST_F(GuiTest, RepeatButtonFiresInEveryHeldFrame) {
     EXPECT_EQ(fired, 4);
 }
 
+TEST_F(GuiTest, EachFingerHoldsAndClicksButtonsOfItsOwn) {
+    int attacks = 0, skills = 0, menus = 0;
+    draw = [&] {
+        attacks += gui.RepeatButton(Rect{0, 0, 50, 50}, "Attack");
+        skills += gui.RepeatButton(Rect{100, 0, 50, 50}, "Skill");
+        menus += gui.Button(Rect{200, 0, 50, 50}, "Menu");
+    };
+    // The pointer holds "Attack" while one finger holds "Skill" and another taps "Menu".
+    for (int i = 0; i < 3; ++i) {
+        input.fingers = {{1, {125, 25}, true}, {2, {225, 25}, i < 2}};
+        PointerAt({25, 25}, true);
+    }
+    EXPECT_EQ(attacks, 3);
+    EXPECT_EQ(skills, 3);
+    EXPECT_EQ(menus, 1);
+    // A finger that slides onto a button after coming down elsewhere does not press it.
+    input.fingers = {{1, {125, 25}, false}};
+    PointerAt({25, 25}, false);
+    input.fingers = {{1, {400, 25}, true}};
+    PointerAt({300, 300}, false);
+    input.fingers = {{1, {125, 25}, true}};
+    PointerAt({300, 300}, false);
+    EXPECT_EQ(skills, 3);
+}
+
+// Two buttons in the lower corners of a 640 × 480 screen, counting their clicks.
+struct TwoButtonsC : Component {
+    int left = 0, right = 0;
+    void OnGUI() override {
+        Gui* g = world().Get<Gui>();
+        left += g->Button(Rect{0, 380, 100, 100}, "Left");
+        right += g->Button(Rect{540, 380, 100, 100}, "Right");
+    }
+    static void Describe(TypeBuilder<TwoButtonsC>&) {}
+};
+
+TEST(GuiTouches, ThePointerKeepsItsFingerAndAnotherFingerStillPresses) {
+    World world;
+    Input& input = world.AddSubsystem<Input>(world, InputBindings{});
+    Gui& gui = world.AddSubsystem<Gui>(world);
+    auto& buttons = world.CreateObject("Buttons").AddComponent<TwoButtonsC>();
+    input.TouchAt({300, 300}, 0.5f);  // a thumb resting on nothing, first on the screen
+    world.Step(1 / 60.f);
+    input.TouchAt({590, 50}, 0.05f);  // the other thumb taps "Right"
+    for (int i = 0; i < 6; ++i) world.Step(1 / 60.f);
+    EXPECT_EQ(buttons.right, 1);
+    EXPECT_EQ(gui.pointer().position, vec2(300, 180));  // still the first finger
+    input.TouchAt({50, 50}, 0.05f);
+    for (int i = 0; i < 40; ++i) world.Step(1 / 60.f);
+    EXPECT_EQ(buttons.left, 1);
+    EXPECT_EQ(buttons.right, 1);  // lifting the first finger pressed nothing
+}
+
 TEST_F(GuiTest, DisabledButtonIsRecordedDisabledAndDoesNotFire) {
     int fired = 0;
     draw = [&] {

@@ -41,6 +41,10 @@ public:
     /// settings store's default folder when that cannot be had.
     static std::filesystem::path WritableFolder();
 
+    /// Whether the on-screen touch controls are shown: always on phones; on a desktop when asked
+    /// (the `--touch-controls` flag), so the touch layout can be played and seen there.
+    bool touchControls = IsMobile(platform());
+
     /// Asks the frame loop to stop after the current frame.
     void Quit();
     bool quitRequested() const { return quitRequested_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -129,7 +130,17 @@ StepStatus TouchStep(StepContext& ctx) {
     if (!ReadPoint(ctx, "touch", input, position) || !ReadSeconds(ctx, 0.0f, seconds, timed)) {
         return StepStatus::Failed;
     }
-    if (ctx.framesElapsed == 0) input->TouchAt(position, seconds);
+    std::optional<glm::vec2> to;
+    if (ctx.step.contains("to")) {
+        glm::vec2 end;
+        if (!ReadPoint(ctx, "to", input, end)) return StepStatus::Failed;
+        to = end;
+    }
+    const Json& parallel = ctx.step.contains("parallel") ? ctx.step["parallel"] : Json(false);
+    if (!parallel.is_boolean()) return Fail(ctx, "\"parallel\" takes true or false");
+    if (ctx.framesElapsed == 0) input->TouchAt(position, seconds, to);
+    // A parallel touch stays down while the next steps run: a second finger can join it.
+    if (parallel.get<bool>()) return StepStatus::Done;
     return ctx.framesElapsed < HeldFrames(seconds) ? StepStatus::Running : StepStatus::Done;
 }
 
