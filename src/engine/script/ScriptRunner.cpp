@@ -6,6 +6,7 @@
 #include "engine/core/ContentFile.h"
 #include "engine/script/FieldPath.h"
 #include "engine/scene/World.h"
+#include "engine/script/FieldPath.h"
 
 namespace engine {
 namespace {
