@@ -21,12 +21,12 @@ bool AttackButtonC::Presses(const engine::Touch&) const {
     return true;  // a resting finger presses again every frame
 }
 
-void AttackButtonC::Act(engine::GameObject& player) {
-    if (auto* attack = player.GetComponent<AttackTriggerC>()) attack->TriggerAttack();
+void AttackButtonC::Act(engine::GameObject& target) {
+    if (auto* attack = target.GetComponent<AttackTriggerC>()) attack->TriggerAttack();
 }
 
-void SkillButtonC::Act(engine::GameObject& player) {
-    if (auto* attack = player.GetComponent<AttackTriggerC>()) attack->TriggerSkill(skillID);
+void SkillButtonC::Act(engine::GameObject& target) {
+    if (auto* attack = target.GetComponent<AttackTriggerC>()) attack->TriggerSkill(skillID);
 }
 
 }  // namespace game

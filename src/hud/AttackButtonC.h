@@ -15,7 +15,7 @@ public:
 protected:
     engine::Rect Placement(engine::vec2 screen) const override;
     bool Presses(const engine::Touch& touch) const override;
-    void Act(engine::GameObject& player) override;
+    void Act(engine::GameObject& target) override;
 };
 
 class SkillButtonC : public AttackButtonC {
@@ -25,7 +25,7 @@ public:
     static void Describe(engine::TypeBuilder<SkillButtonC>& t);
 
 protected:
-    void Act(engine::GameObject& player) override;
+    void Act(engine::GameObject& target) override;
 };
 
 }  // namespace game

@@ -62,11 +62,11 @@ bool OpenGuiButtonC::Presses(const engine::Touch& touch) const {
     return touch.phase == engine::TouchPhase::Began;  // one toggle per tap
 }
 
-void OpenGuiButtonC::Act(engine::GameObject& player) {
-    auto* master = player.GetComponent<UiMasterC>();
+void OpenGuiButtonC::Act(engine::GameObject& target) {
+    auto* master = target.GetComponent<UiMasterC>();
     switch (open) {
         case GuiType::Inventory: {
-            auto* inventory = player.GetComponent<InventoryC>();
+            auto* inventory = target.GetComponent<InventoryC>();
             if (master && (!inventory || !inventory->useLegacyUi))
                 master->OnOffInventoryMenu();
             else if (inventory)
@@ -74,7 +74,7 @@ void OpenGuiButtonC::Act(engine::GameObject& player) {
             break;
         }
         case GuiType::Skill: {
-            auto* window = player.GetComponent<SkillWindowC>();
+            auto* window = target.GetComponent<SkillWindowC>();
             if (master && (!window || !window->useLegacyUi))
                 master->OnOffSkillMenu();
             else if (window)
@@ -82,7 +82,7 @@ void OpenGuiButtonC::Act(engine::GameObject& player) {
             break;
         }
         case GuiType::Status: {
-            auto* window = player.GetComponent<StatusWindowC>();
+            auto* window = target.GetComponent<StatusWindowC>();
             if (master && (!window || !window->enabled()))
                 master->OnOffStatusMenu();
             else if (window)
@@ -90,7 +90,7 @@ void OpenGuiButtonC::Act(engine::GameObject& player) {
             break;
         }
         case GuiType::Quest:
-            if (auto* log = player.GetComponent<QuestStatC>()) log->OnOffMenu();
+            if (auto* log = target.GetComponent<QuestStatC>()) log->OnOffMenu();
             break;
     }
 }

@@ -50,7 +50,7 @@ public:
 protected:
     engine::Rect Placement(engine::vec2 screen) const override;
     bool Presses(const engine::Touch& touch) const override;
-    void Act(engine::GameObject& player) override;
+    void Act(engine::GameObject& target) override;
 };
 
 }  // namespace game

@@ -40,8 +40,8 @@ protected:
     virtual engine::Rect Placement(engine::vec2 screen) const = 0;
     /// Whether `touch`, lying on the button, presses it in this frame.
     virtual bool Presses(const engine::Touch& touch) const = 0;
-    /// What a press does, for the player.
-    virtual void Act(engine::GameObject& player) = 0;
+    /// What a press does to `target`, the player.
+    virtual void Act(engine::GameObject& target) = 0;
 
 private:
     engine::Routine Press();

@@ -218,13 +218,15 @@ TEST(MonsterAttack, SpawnsAtTheAttackPointAimedAtTheTarget) {
     point.transform().SetParent(&ai.transform());
     point.transform().SetLocalPosition({0, 1, 0.5f});
     ai.attackPoint = &point;
-    world.MakePlayer({0, 1, 1.5f});
+    GameObject& target = world.MakePlayer({0, 1, 1.5f});
     world.RunFor(0.4);
     ASSERT_EQ(world.Bolts(), 1u);
     GameObject* bolt = world.ObjectsNamed("AiBolt")[0];
-    EXPECT_NEAR(glm::length(bolt->transform().position() - vec3(0, 2, 0.5f)), 0.0f, 1e-3f);
+    // Both bodies rest where the ground's skin holds them, so the points are taken from there.
+    const vec3 hand = ai.transform().position() + vec3(0, 1, 0.5f);
+    EXPECT_NEAR(glm::length(bolt->transform().position() - hand), 0.0f, 1e-3f);
     // The hand is 1 above the target's centre, so it aims at the target raised by aimUpward.
-    const vec3 aim = glm::normalize(vec3(0, 1.8f, 1.5f) - vec3(0, 2, 0.5f));
+    const vec3 aim = glm::normalize(target.transform().position() + vec3(0, 0.8f, 0) - hand);
     EXPECT_NEAR(glm::dot(bolt->transform().forward(), aim), 1.0f, 1e-3f);
 }
 

@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"BoxEdgesCrossed", CollisionShape::Box({0, 0, 0}, {2, 2, 2}),
                                   At({0, 0, 0}, {45, 0, 0}), CollisionShape::Box({0, 0, 0}, {2, 2, 2}),
                                   At({0, 2.75f, 0}, {0, 0, 45}), At({0, 2.9f, 0}, {0, 0, 45})}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The broadphase ----------------------------------------------------------------------------------
 
@@ -580,8 +580,12 @@ TEST(Broadphase, QueriesFindWhatEveryBodyTestFindsWhileBodiesMoveAcrossCells) {
             const float d = glm::distance(world.Pose(bodies[i]).position, centre);
             const bool onMask = mask & (LayerMask{1} << (i % 4));
             const bool isFound = std::find(found.begin(), found.end(), bodies[i]) != found.end();
-            if (onMask && d < radius + 0.4f) EXPECT_TRUE(isFound) << "body " << i;
-            if (!onMask || d > radius + 1.0f) EXPECT_FALSE(isFound) << "body " << i;
+            if (onMask && d < radius + 0.4f) {
+                EXPECT_TRUE(isFound) << "body " << i;
+            }
+            if (!onMask || d > radius + 1.0f) {
+                EXPECT_FALSE(isFound) << "body " << i;
+            }
         }
         const glm::vec3 p = world.Pose(platform).position;
         const glm::vec3 gap = glm::max(glm::abs(centre - p) - glm::vec3(30, 0.25f, 30), glm::vec3(0.0f));

@@ -111,7 +111,11 @@ TEST_F(UiMaster, ClosingAWindowLeavesThePointerFreeWhileTheTouchControlsShow) {
 TEST_F(UiMaster, OpeningTheSkillWindowRefreshesTheTree) {
     EnterWithEveryWindow();
     auto* tree = master->sk->GetComponent<game::SkillTreeCanvasC>();
-    tree->skillSlots = {game::SkillSlot{.skillId = 1, .unlockLevel = 3, .locked = true}};
+    game::SkillSlot slot;
+    slot.skillId = 1;
+    slot.unlockLevel = 3;
+    slot.locked = true;
+    tree->skillSlots = {slot};
     master->OnOffSkillMenu();
     EXPECT_TRUE(tree->skillSlots[0].locked);
     master->OnOffSkillMenu();

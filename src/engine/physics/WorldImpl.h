@@ -308,7 +308,7 @@ struct PhysicsWorld::Impl {
     bool Touches(const Body& body, glm::vec3 centre, float radius) const;
     // Calls visit(tag) for every body on the layers of mask touching the sphere, in no order.
     template <typename Visit>
-    void OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers triggers, Visit&& visit) const;
+    void OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers withTriggers, Visit&& visit) const;
     std::optional<geometry::RayHit> RayAgainst(const Body& body, glm::vec3 origin, glm::vec3 dir,
                                                float maxDistance) const;
 

@@ -29,14 +29,14 @@ bool PhysicsWorld::Impl::Touches(const Body& body, glm::vec3 centre, float radiu
             return glm::dot(d, d) <= radius * radius;
         }
         case CollisionShape::Type::Mesh: {
-            bool touching = false;
+            bool overlaps = false;
             ForEachTriangle(body, centre - glm::vec3(radius), centre + glm::vec3(radius),
                             [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-                                if (touching) return;
+                                if (overlaps) return;
                                 const glm::vec3 d = centre - geometry::ClosestPointOnTriangle(centre, a, b, c);
-                                touching = glm::dot(d, d) <= radius * radius;
+                                overlaps = glm::dot(d, d) <= radius * radius;
                             });
-            return touching;
+            return overlaps;
         }
     }
     return false;
@@ -147,10 +147,10 @@ std::optional<BodyRayHit> PhysicsWorld::Linecast(glm::vec3 start, glm::vec3 end,
 }
 
 template <typename Visit>
-void PhysicsWorld::Impl::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers triggers,
+void PhysicsWorld::Impl::OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers withTriggers,
                                        Visit&& visit) const {
     if (!(radius >= 0.0f)) return;
-    const bool skipTriggers = triggers == QueryTriggers::Ignore;
+    const bool skipTriggers = withTriggers == QueryTriggers::Ignore;
     const float radius2 = radius * radius;
     // Nodes and entries whose boxes miss the sphere are skipped; a box inside the sphere holds a
     // shape that must touch it; only the rest need the exact test.
