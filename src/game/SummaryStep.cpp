@@ -37,10 +37,16 @@ void AddSummaryStep(engine::ScriptRunner& runner, std::vector<std::string>& line
             } else if (entry.contains("count") && entry["count"].is_string()) {
                 const int count = engine::CountNamedOrTagged(ctx.world, entry["count"].get<std::string>());
                 found.push_back(label + std::to_string(count));
+            } else if (entry.contains("stored") && entry["stored"].is_string()) {
+                const engine::Json* kept = ctx.runner.Stored(entry["stored"].get<std::string>());
+                if (!kept) return Fail(ctx, "nothing stored as \"" + entry["stored"].get<std::string>() + "\"");
+                found.push_back(label + Shown(*kept));
             } else if (entry.contains("text") && entry["text"].is_string()) {
                 found.push_back(label + entry["text"].get<std::string>());
             } else {
-                return Fail(ctx, "a summary entry needs a \"value\" path, a \"count\" or a \"text\": " + engine::JsonText(entry));
+                return Fail(ctx,
+                            "a summary entry needs a \"value\" path, a \"count\", a \"stored\" name or a \"text\": " +
+                                engine::JsonText(entry));
             }
         }
         lines.insert(lines.end(), found.begin(), found.end());
