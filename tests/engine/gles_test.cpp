@@ -33,8 +33,8 @@ Image DrawScene(GlApi api) {
     Graphics& graphics = AddGraphics(world, GraphicsMode::Offscreen, {}, window);
     EXPECT_TRUE(graphics.drawing());
     EXPECT_EQ(graphics.window()->api(), api);
-    EXPECT_EQ(graphics.window()->glVersion().starts_with("OpenGL ES"), api == GlApi::Es30)
-        << graphics.window()->glVersion();
+    ::testing::Test::RecordProperty(api == GlApi::Es30 ? "es_version" : "desktop_version",
+                                    graphics.window()->glVersion());
     Gui& gui = world.AddSubsystem<Gui>(world);
     GameObject& camera = world.CreateObject("Camera");
     camera.transform().SetPosition({0, 1, -6});

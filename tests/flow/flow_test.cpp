@@ -318,7 +318,7 @@ TEST_F(GameOver, RetryMakesThePlayerAtTheRespawnPointWithTheStateAtDeath) {
         << "three shortcuts come back; the fourth keeps the template's";
     EXPECT_EQ(ai.followTarget.get(), player);
     EXPECT_EQ(w.FindWithTag("Player"), player);
-    EXPECT_TRUE(over.destroyed() || !w.Find("DeathBody"));
+    EXPECT_EQ(w.Find("DeathBody"), nullptr) << "the death body and its window are gone";
 }
 
 TEST_F(GameOver, RetryWithAPlayerStillAboutOnlyRemovesTheWindow) {
