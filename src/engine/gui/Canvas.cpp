@@ -280,7 +280,9 @@ void Canvas::Refresh(Gui& gui) {
     pointer_.hit = nullptr;
     surface.SetLayer(std::min(sortingOrder, Gui::kLayer - 1));
     screen_ = Rect{0, 0, screen.x, screen.y};
+    const size_t firstEntry = gui.recording().size();
     for (Transform* child : transform().children()) Draw(gui, child->gameObject(), screen_);
+    gui.recording().SetLayerFrom(firstEntry, std::min(sortingOrder, Gui::kLayer - 1));
 }
 
 void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {

@@ -120,6 +120,23 @@ public:
 
     std::string_view tooltip() const;
 
+    // --- keyboard and gamepad navigation ---------------------------------------------------
+    // Every window works without a pointer: a focus moves between the enabled buttons and
+    // fields of the topmost layer that has any (the front window, else the topmost canvas, else
+    // the controls outside windows), with the arrow keys or the d-pad, to the nearest control in
+    // that direction (in drawing order when there is none). Return, Enter, Space or gamepad A
+    // clicks the focused control, exactly as the pointer would; gamepad B clicks the layer's
+    // "Close" (or "Back", "Cancel") button when it has one. The first such press only shows the
+    // focus; a pointer press hides it. The focus is outlined over everything.
+
+    /// While this returns true the arrows, d-pad and confirm buttons belong to the game (play is
+    /// running) and nothing is focused. Unset: navigation always works.
+    std::function<bool()> playRunning;
+    /// The focused control of the last finished frame, or nullptr.
+    const GuiRecordEntry* focused() const;
+    /// Escape or gamepad B went down this frame (for owners that close on cancel).
+    bool cancelPressed() const { return cancelPressed_; }
+
     // --- for the canvases, tests and scripts ---------------------------------------------
     const GuiPointerState& pointer() const { return pointer_; }
     /// What the last finished frame drew.
@@ -172,6 +189,8 @@ private:
     void UpdateWindowOrder();
 
     void ReadPointer(const Input& input);
+    void Navigate(const Input& input);
+    void DrawFocus();
     void UseGraphics();
 
     World& world_;
@@ -202,6 +221,11 @@ private:
     vec2 dragGrab_{0, 0};  // pointer minus window corner, virtual pixels
     std::uint64_t keyboardId_ = 0;
     bool keyboardClaimed_ = false;
+
+    bool focusShown_ = false;
+    Rect focusRect_;  // screen pixels, as last drawn
+    bool cancelPressed_ = false;
+    std::vector<size_t> focusable_;  // reused each frame
 
     std::string tooltipNow_, tooltipLast_;
     bool tooltipNowSet_ = false;
