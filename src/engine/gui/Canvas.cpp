@@ -268,6 +268,7 @@ void Canvas::Refresh(Gui& gui) {
     } else {
         scale_ = scaleFactor;
     }
+    scale_ *= gui.uiScale;
 
     InputField* field = focused();
     if (field && !field->isActiveAndEnabled()) pointer_.focused = field = nullptr;

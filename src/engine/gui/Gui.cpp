@@ -186,6 +186,7 @@ void Gui::GuiEnd() {
         tooltipOwner_ = 0;
     }
     DrawFocus();
+    holdNavigation = false;
     surface_.EndFrame();
     building_ = 1 - building_;
 }
@@ -197,7 +198,8 @@ void Gui::ResetDrawState() {
 }
 
 void Gui::ScaleToScreen(vec2 nativeSize) {
-    matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x, screenHeight() / nativeSize.y);
+    matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x * uiScale, screenHeight() / nativeSize.y * uiScale);
+    matrix.translation = vec2(screenWidth(), screenHeight()) * (1 - uiScale) * 0.5f;
 }
 
 std::string_view Gui::tooltip() const {
@@ -221,7 +223,8 @@ void Gui::Navigate(const Input& in) {
     using GB = GamepadButton;
     cancelPressed_ = AnyDown(in, {Control::Of(Key::Escape), Control::Of(GB::B)});
     if (in.GetMouseButtonDown(0) || in.touchCount() > 0) focusShown_ = false;
-    if (playRunning && playRunning()) {
+    if (holdNavigation) return;
+    if (world_.time().timeScale != 0 && in.cursorLockState() == CursorLockMode::Locked) {
         focusShown_ = false;
         return;
     }

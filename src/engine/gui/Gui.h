@@ -92,6 +92,9 @@ public:
 
     float screenWidth() const { return surface_.screenSize().x; }
     float screenHeight() const { return surface_.screenSize().y; }
+    /// The player's UI scale (1 = as laid out): the virtual screen of ScaleToScreen and every
+    /// canvas grow by it, about the screen's centre for the virtual screen.
+    float uiScale = 1;
     /// Sets `matrix` to stretch a layout made for `nativeSize` over the whole screen.
     void ScaleToScreen(vec2 nativeSize = {640, 480});
 
@@ -128,10 +131,11 @@ public:
     // clicks the focused control, exactly as the pointer would; gamepad B clicks the layer's
     // "Close" (or "Back", "Cancel") button when it has one. The first such press only shows the
     // focus; a pointer press hides it. The focus is outlined over everything.
-
-    /// While this returns true the arrows, d-pad and confirm buttons belong to the game (play is
-    /// running) and nothing is focused. Unset: navigation always works.
-    std::function<bool()> playRunning;
+    // While play runs (time runs and the pointer is locked to the camera) those buttons belong
+    // to the game and nothing is focused; every window that pauses or frees the pointer gets them.
+    /// Set during a frame (before the GUI pass) by a window that reads raw presses itself, as
+    /// rebinding does: that frame's presses do not move or click the focus.
+    bool holdNavigation = false;
     /// The focused control of the last finished frame, or nullptr.
     const GuiRecordEntry* focused() const;
     /// Escape or gamepad B went down this frame (for owners that close on cancel).
