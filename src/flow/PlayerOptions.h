@@ -47,7 +47,8 @@ inline constexpr const char* kTouchControls = "Option.TouchControls";
 std::string Binding(const std::string& name, bool key, bool negative);
 }  // namespace option_keys
 
-inline constexpr float kMinUiScale = 0.75f, kMaxUiScale = 1.5f;
+inline constexpr float kMinUiScale = 0.75f,
+                       kMaxUiScale = 1.25f;  // the largest at which a full-screen window still fits
 inline constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 5.0f;
 
 /// Reads the stored options; values out of range are clamped with one log line each.

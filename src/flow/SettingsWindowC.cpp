@@ -54,19 +54,19 @@ struct Row {
     engine::Gui& gui;
     float y;
     bool Step(const std::string& label, const std::string& value, int& delta) {
-        gui.Label({20, y, 200, 26}, engine::GuiContent(label));
-        gui.Label({300, y, 110, 26}, engine::GuiContent(value));
+        gui.Label({20, y, 200, 22}, engine::GuiContent(label));
+        gui.Label({300, y, 110, 22}, engine::GuiContent(value));
         delta = 0;
-        if (gui.Button({240, y, 40, 24}, engine::GuiContent("-"))) delta = -1;
-        if (gui.Button({420, y, 40, 24}, engine::GuiContent("+"))) delta = 1;
-        y += 28;
+        if (gui.Button({240, y, 40, 22}, engine::GuiContent("-"))) delta = -1;
+        if (gui.Button({420, y, 40, 22}, engine::GuiContent("+"))) delta = 1;
+        y += 24;
         return delta != 0;
     }
     bool Toggle(const std::string& label, bool& value) {
-        gui.Label({20, y, 200, 26}, engine::GuiContent(label));
-        const bool hit = gui.Button({240, y, 220, 24}, engine::GuiContent(OnOff(value)));
+        gui.Label({20, y, 200, 22}, engine::GuiContent(label));
+        const bool hit = gui.Button({240, y, 220, 22}, engine::GuiContent(OnOff(value)));
         if (hit) value = !value;
-        y += 28;
+        y += 24;
         return hit;
     }
 };
@@ -191,7 +191,7 @@ void SettingsWindowC::OnGUI() {
     if (!gui) return;
     gui->ScaleToScreen(nativeSize);
     gui->Window(
-        kWindowId, {60, 20, 520, 440},
+        kWindowId, {70, 50, 500, 380},
         [&](int) {
             if (gui->Button({20, 30, 150, 28}, engine::GuiContent("Options"))) page = 0;
             if (gui->Button({180, 30, 150, 28}, engine::GuiContent("Controls"))) page = 1;
@@ -199,13 +199,13 @@ void SettingsWindowC::OnGUI() {
                 DrawOptions(*gui);
             else
                 DrawControls(*gui);
-            if (gui->Button({370, 400, 130, 30}, engine::GuiContent("Close"))) Close();
+            if (gui->Button({360, 340, 120, 28}, engine::GuiContent("Close"))) Close();
         },
         "Settings");
 }
 
 void SettingsWindowC::DrawOptions(engine::Gui& gui) {
-    Row row{gui, 70};
+    Row row{gui, 64};
     PlayerOptions& o = options;
     bool changed = false;
     int d = 0;
@@ -252,33 +252,33 @@ void SettingsWindowC::DrawControls(engine::Gui& gui) {
     const int rows = static_cast<int>(rowStarts.size());
     firstRow = std::clamp(firstRow, 0, std::max(0, rows - 1));
 
-    gui.Label({20, 62, 480, 22}, engine::GuiContent("Pick a slot, then press the new key or button."));
-    gui.Label({20, 80, 480, 22}, engine::GuiContent("A control already in use swaps places with the old one."));
+    gui.Label({20, 62, 460, 22}, engine::GuiContent("Pick a slot, then press the new key or button."));
+    gui.Label({20, 80, 460, 22}, engine::GuiContent("A control already in use swaps places with the old one."));
     float y = 104;
     for (int r = firstRow; r < std::min(rows, firstRow + kRowsPerPage); ++r, y += 24) {
         const int first = rowStarts[r];
-        gui.Label({20, y, 150, 22}, engine::GuiContent(SlotName(slots[first])));
+        gui.Label({20, y, 140, 22}, engine::GuiContent(SlotName(slots[first])));
         for (int i = first; i < static_cast<int>(slots.size()) && slots[i].name == slots[first].name &&
                             slots[i].part == slots[first].part;
              ++i) {
-            const float x = 175 + 110 * static_cast<float>(slots[i].device);
+            const float x = 160 + 108 * static_cast<float>(slots[i].device);
             std::string caption = "-";
             if (i == listening)
                 caption = "press...";
             else if (std::optional<engine::Control> c = engine::ControlOf(bindings, slots[i]))
                 caption = std::string(engine::ControlName(*c));
-            if (gui.Button({x, y, 105, 22}, engine::GuiContent(caption))) {
+            if (gui.Button({x, y, 104, 22}, engine::GuiContent(caption))) {
                 listening = i;
                 message = "Press a " + std::string(DeviceName(slots[i].device)) + " control for " + SlotName(slots[i]) +
                           " (Escape keeps it)";
             }
         }
     }
-    gui.Label({20, 372, 480, 22}, engine::GuiContent(message));
-    if (gui.Button({20, 400, 80, 30}, engine::GuiContent("Up"))) firstRow = std::max(0, firstRow - kRowsPerPage);
-    if (gui.Button({105, 400, 80, 30}, engine::GuiContent("Down")))
+    gui.Label({20, 304, 460, 22}, engine::GuiContent(message));
+    if (gui.Button({20, 340, 70, 28}, engine::GuiContent("Up"))) firstRow = std::max(0, firstRow - kRowsPerPage);
+    if (gui.Button({95, 340, 70, 28}, engine::GuiContent("Down")))
         firstRow = std::min(std::max(0, rows - kRowsPerPage), firstRow + kRowsPerPage);
-    if (gui.Button({190, 400, 170, 30}, engine::GuiContent("Reset to defaults"))) ResetBindings();
+    if (gui.Button({170, 340, 170, 28}, engine::GuiContent("Reset to defaults"))) ResetBindings();
 }
 
 SettingsWindowC& AddSettingsWindow(engine::World& world) {

@@ -34,7 +34,7 @@ public:
     PlayerOptions options;
 
     static constexpr int kWindowId = 0x5E77;
-    static constexpr int kRowsPerPage = 11;
+    static constexpr int kRowsPerPage = 8;
 
     void Open();
     void Close();

@@ -282,7 +282,7 @@ void Gui::Navigate(const Input& in) {
     if (back) {
         for (size_t i : focusable_) {
             const std::string& t = entries[i].text;
-            if (t == "Close" || t == "Back" || t == "Cancel") {
+            if (t == "Close" || t == "Back" || t == "Cancel" || t == "X") {
                 InjectClick(entries[i].rect.Center());
                 break;
             }

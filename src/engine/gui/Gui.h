@@ -129,7 +129,7 @@ public:
     // the controls outside windows), with the arrow keys or the d-pad, to the nearest control in
     // that direction (in drawing order when there is none). Return, Enter, Space or gamepad A
     // clicks the focused control, exactly as the pointer would; gamepad B clicks the layer's
-    // "Close" (or "Back", "Cancel") button when it has one. The first such press only shows the
+    // "Close" (or "Back", "Cancel", "X") button when it has one. The first such press only shows the
     // focus; a pointer press hides it. The focus is outlined over everything.
     // While play runs (time runs and the pointer is locked to the camera) those buttons belong
     // to the game and nothing is focused; every window that pauses or frees the pointer gets them.
