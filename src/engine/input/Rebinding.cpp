@@ -56,12 +56,13 @@ RebindOutcome Rebind(InputBindings& bindings, const BindingSlot& slot, Control c
     if (previous == control) return out;
 
     for (const BindingSlot& other : SlotsOf(bindings)) {
-        if (other == slot) continue;
+        // A part's list holds all its devices' controls: the clash is that device's slot.
+        if (other == slot || other.device != slot.device) continue;
         std::vector<Control>* otherList = PartList(bindings, other.name, other.part);
         auto it = std::find(otherList->begin(), otherList->end(), control);
         if (it == otherList->end()) continue;
         out.clash = other;
-        if (previous && DeviceOf(*previous) == other.device) {
+        if (previous) {
             *it = *previous;
             out.swapped = previous;
         } else {
