@@ -3,6 +3,7 @@
 // targets' circles, and the timed run of the frames.
 
 #include "bench/arena/Arena.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 class World;
@@ -19,6 +20,10 @@ inline constexpr float kStepOffset = 0.3f;
 inline constexpr float kProjectileRadius = 0.3f;
 inline constexpr float kCircleRadius = 20;
 inline constexpr float kTargetSpeed = 3;
+/// The targets keep to a layer of their own, so that the monsters' search for them reads no other
+/// collider.
+inline constexpr int kTargetLayer = 8;
+inline constexpr engine::LayerMask kTargetLayers = engine::LayerMask{1} << kTargetLayer;
 
 /// The ground and the grid of walls tagged "Wall".
 void BuildGround(engine::World& world);

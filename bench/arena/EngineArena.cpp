@@ -107,7 +107,7 @@ public:
 private:
     void Think(ArenaMonsterC& m, Physics& physics, double now) {
         const vec3 pos = m.transform().position();
-        physics.OverlapSphere(pos, kSenseRadius, found_);
+        physics.OverlapSphere(pos, kSenseRadius, found_, kTargetLayers);
         GameObject* best = nullptr;
         float bestDistance = INFINITY;
         for (Collider* c : found_) {
@@ -170,6 +170,7 @@ ArenaResult RunEngineArena(const ArenaConfig& config) {
     for (int i = 0; i < kTargets; ++i) {
         GameObject& o = world.CreateObject(i == 0 ? "Player" : "Ally");
         o.SetTag(i == 0 ? "Player" : "Ally");
+        o.SetLayer(kTargetLayer);
         auto& target = o.AddComponent<ArenaTargetC>();
         target.center = TargetCentre(i);
         o.transform().SetPosition(CirclePoint(target.center, 0));

@@ -72,6 +72,7 @@ Prefab CarrierTemplate(World& world, int& spawned) {
 game::StatusC& MakeTarget(World& world, int i) {
     GameObject& o = world.CreateObject(i == 0 ? "Player" : "Ally");
     o.SetTag(i == 0 ? "Player" : "Ally");
+    o.SetLayer(kTargetLayer);
     auto& walk = o.AddComponent<ArenaWalkC>();
     walk.centre = TargetCentre(i);
     o.transform().SetPosition(CirclePoint(walk.centre, 0));
@@ -100,6 +101,7 @@ GameObject& MakeMonster(World& world, int i, const Prefab& carrier) {
     point.transform().SetLocalPosition({0, 0, 1});
     auto& ai = o.AddComponent<game::AIsetC>();
     ai.bulletPrefab = carrier;
+    ai.SearchLayers(kTargetLayers);
     ai.attackPoint = &point;
     return o;
 }

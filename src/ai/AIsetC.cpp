@@ -3,15 +3,17 @@
 #include <limits>
 
 #include "ai/CarrierSpawn.h"
+#include "ai/FlyingEnemyC.h"
 #include "common/CharacterMove.h"
+#include "common/GameState.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "movement/CharacterMotorC.h"
 #include "status/StatusC.h"
-#include "common/GameState.h"
 
 namespace game {
 
@@ -79,9 +81,13 @@ void AIsetC::Awake() {
 void AIsetC::Start() {
     if (!attackPoint) attackPoint = &gameObject();
     if (!mainModel) mainModel = &gameObject();
-    if (!gameObject().GetComponent<engine::CharacterController>())
+    controller_ = gameObject().GetComponent<engine::CharacterController>();
+    if (!controller_)
         world().log().Warning(gameObject().name() + ": a monster moves through a CharacterController; it has none");
     status_ = gameObject().GetComponent<StatusC>();
+    // A character motor brings its own gravity, and a flying monster holds its height in the air
+    // (and lands on its motor); every other monster falls by itself, so it keeps to the ground.
+    falls_ = !gameObject().GetComponent<CharacterMotorC>() && !gameObject().GetComponent<FlyingEnemyC>();
     if (!status_) {
         world().log().Warning(gameObject().name() + ": a monster needs a StatusC; its AI stays idle");
     } else {
@@ -114,7 +120,7 @@ void AIsetC::FindClosestEnemy() {
     engine::Physics* physics = world().Get<engine::Physics>();
     if (!physics) return;
     const engine::vec3 own = transform().position();
-    physics->OverlapSphere(own, SearchRadius(), nearby_);
+    physics->OverlapSphere(own, SearchRadius(), nearby_, searchLayers_);
     float best = std::numeric_limits<float>::infinity();
     for (engine::Collider* collider : nearby_) {
         engine::GameObject& candidate = collider->gameObject();
@@ -147,10 +153,15 @@ void AIsetC::Aim() {
 void AIsetC::Update() {
     FindClosestEnemy();
     if (!status_) return;
+    walk_ = engine::vec3(0);
+    Decide();
+    Step();
+}
+
+void AIsetC::Decide() {
     if (useMecanim) SetAnimatorBool(animator.get(), "hurt", flinch);
-    const float dt = world().time().deltaTime;
     if (flinch) {
-        MoveCharacter(gameObject(), knock * kKnockSpeed * dt);
+        walk_ = knock * kKnockSpeed;
         return;
     }
     if (freeze || StatusFrozen()) return;
@@ -170,6 +181,19 @@ void AIsetC::Update() {
     RunStateMachine(*target);
 }
 
+void AIsetC::Step() {
+    const bool walking = walk_ != engine::vec3(0);
+    engine::CharacterController* controller = controller_.get();
+    if (!controller) return;
+    if (!falls_) {
+        if (walking) controller->Move(walk_ * world().time().deltaTime);
+        return;
+    }
+    // A monster standing on the ground stays put without a move (a crowd of idle monsters costs
+    // no physics); one that walks or is in the air falls.
+    if (walking || !controller->isGrounded()) controller->SimpleMove(walk_);
+}
+
 void AIsetC::RunStateMachine(engine::GameObject& target) {
     const engine::vec3 own = transform().position();
     const engine::vec3 there = target.transform().position();
@@ -185,7 +209,7 @@ void AIsetC::RunStateMachine(engine::GameObject& target) {
                 followState = AIState::Pausing;
                 StartRoutine(Attack(), "Attack");
             } else if (distance < lostSight) {
-                MoveCharacter(gameObject(), transform().forward() * speed * world().time().deltaTime);
+                walk_ = transform().forward() * speed;
                 FaceTarget();
             } else {
                 status_->health = status_->maxHealth;
@@ -196,7 +220,12 @@ void AIsetC::RunStateMachine(engine::GameObject& target) {
         case AIState::Pausing:
             PlayIdle();
             FaceTarget();
-            if (distance > approachDistance) followState = AIState::Moving;
+            if (distance > approachDistance)
+                followState = AIState::Moving;
+            else if (!attacking && !castSkill)
+                // The chain broke (an ailment or a skill held the monster when the next attack was
+                // due): attack again now that it is free, instead of standing beside its target.
+                StartRoutine(Attack(), "Attack");
             break;
         case AIState::Patrol:
             break;

@@ -7,12 +7,16 @@
 // `attackCast` + `attackDelay` seconds while the target stays in range. A skill component asks
 // for skills through ActivateSkill. A hit's "Flinch" message cancels an attack or skill still in
 // its cast phase and slides the monster 1.2 units back for 0.2 s. A target that gets `lostSight`
-// away is given up, and the monster heals fully.
+// away is given up, and the monster heals fully. A monster standing by its target in `Pausing`
+// whose attack chain broke (held by an ailment or a skill when the next attack was due) attacks
+// again as soon as it is free. The search reads only the colliders
+// on the layers given to SearchLayers (all by default).
 //
-// The monster moves only along its own horizontal forward direction, through its character
-// controller, and applies no gravity itself. Damage is carried entirely by the spawned carrier;
-// the monster never touches its target's status. Health, attack values and ailment flags come
-// from the monster's own StatusC, which is required.
+// The monster walks along its own horizontal forward direction through its character controller
+// and falls under gravity (a monster with a CharacterMotorC or a FlyingEnemyC leaves its height to
+// them), so it walks on the ground the player walks on, up hills and stairs. Damage is carried entirely by the spawned
+// carrier; the monster never touches its target's status. Health, attack values and ailment flags come from the
+// monster's own StatusC, which is required.
 //
 // The timed routines (Attack, UseSkill, KnockBack) coordinate with the frame update only through
 // the flags `attacking`, `castSkill`, `freeze`, `flinch` and `cancelAttack`.
@@ -24,12 +28,14 @@
 #include "ai/CharacterAnimation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"
 
 namespace engine {
+class CharacterController;
 class Collider;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -92,6 +98,10 @@ public:
     void CheckDistance();
     /// The target search: the nearest "Player" or "Ally" within the search radius.
     void FindClosestEnemy();
+    /// The layers on which the search looks for targets: all of them, unless the code that builds
+    /// a scene keeps its characters on layers of their own, which spares the search every other
+    /// collider. Set by code, not scene data.
+    void SearchLayers(engine::LayerMask layers) { searchLayers_ = layers; }
     /// The position of `followTarget`.
     engine::vec3 GetDestination();
 
@@ -115,10 +125,18 @@ private:
     void Aim();
     /// Spawns `prefab` at `attackPoint` and hands it the monster's attack values.
     void SpawnCarrier(const engine::Prefab& prefab);
+    /// This frame's decision: what to play, which routine to start, where to walk (`walk_`).
+    void Decide();
+    /// Walks at `walk_` and falls.
+    void Step();
     void RunStateMachine(engine::GameObject& target);
 
     StatusC* status_ = nullptr;
+    engine::Ref<engine::CharacterController> controller_;
+    bool falls_ = true;                      // no motor or flight of its own keeps the monster's height
+    engine::vec3 walk_{0};                   // horizontal velocity of this frame
     std::vector<engine::Collider*> nearby_;  // the overlap query's results, kept between searches
+    engine::LayerMask searchLayers_ = engine::kAllLayers;
 };
 
 }  // namespace game

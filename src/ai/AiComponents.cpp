@@ -1,5 +1,6 @@
 #include "ai/AiComponents.h"
 
+#include "ai/AIfriendC.h"
 #include "ai/AIsetC.h"
 #include "ai/DropItemC.h"
 #include "ai/FlyingEnemyC.h"
@@ -7,6 +8,7 @@
 #include "ai/PatrolComponents.h"
 #include "ai/RespawnMonsterC.h"
 #include "ai/ShowEnemyHealthC.h"
+#include "ai/SpawnPetC.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace game {
@@ -21,6 +23,8 @@ void RegisterAiComponents(engine::ComponentRegistry& registry) {
     registry.Register<RespawnMonsterC>();
     registry.Register<DropItemC>();
     registry.Register<ShowEnemyHealthC>();
+    registry.Register<AIfriendC>();
+    registry.Register<SpawnPetC>();
 }
 
 }  // namespace game

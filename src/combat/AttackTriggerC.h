@@ -132,6 +132,7 @@ public:
     void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
     engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
     engine::GameObject* MainCamera() const override { return Maincam; }
+    void SetFreeze(bool on) override { freeze = on; }
 
     void Awake() override;
     void Start() override;

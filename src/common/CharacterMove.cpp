@@ -10,6 +10,11 @@ void MoveCharacter(engine::GameObject& character, engine::vec3 displacement) {
         controller->Move(displacement);
 }
 
+void WalkCharacter(engine::GameObject& character, engine::vec3 velocity) {
+    if (engine::CharacterController* controller = character.GetComponent<engine::CharacterController>())
+        controller->SimpleMove(velocity);
+}
+
 void FaceLevel(engine::Transform& who, engine::vec3 point) {
     const engine::vec3 own = who.position();
     point.y = own.y;

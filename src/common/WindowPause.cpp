@@ -1,5 +1,6 @@
 #include "common/WindowPause.h"
 
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
@@ -23,9 +24,13 @@ void ResumeFromWindow(engine::World& world) {
 }
 
 void CaptureCursor(engine::World& world) {
+    // With the touch controls shown the pointer stays free: on a desktop the mouse stands in for
+    // a finger and must still reach them.
+    const auto* app = world.Get<engine::Application>();
+    const bool touch = app && app->touchControls;
     if (auto* input = world.Get<engine::Input>()) {
-        input->SetCursorLockState(engine::CursorLockMode::Locked);
-        input->SetCursorVisible(false);
+        input->SetCursorLockState(touch ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);
+        input->SetCursorVisible(touch);
     }
 }
 

@@ -13,9 +13,10 @@ namespace game {
 bool GamePaused(const engine::World& world);
 /// Time scale 0, pointer unlocked and shown.
 void PauseForWindow(engine::World& world);
-/// Time scale 1, pointer locked and hidden.
+/// Time scale 1, then CaptureCursor.
 void ResumeFromWindow(engine::World& world);
-/// Pointer locked and hidden, time left as it is (a conversation step that ends).
+/// Pointer locked and hidden, time left as it is (a conversation step that ends); the pointer
+/// stays free while the touch controls are shown.
 void CaptureCursor(engine::World& world);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Canvas.h"
+#include "engine/gui/GuiTexture.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
@@ -29,6 +30,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ui::Text>();
     registry.Register<ui::Button>();
     registry.Register<ui::InputField>();
+    registry.Register<GuiTexture>();
     RegisterPhysicsComponents(registry);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "flow/CharacterDataC.h"
 #include "flow/DontDestroyOnloadC.h"
+#include "flow/EndingC.h"
 #include "flow/GameOverC.h"
 #include "flow/PlayerRecord.h"
 #include "flow/SaveLoadC.h"
@@ -26,6 +27,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<SaveLoadC>();
     registry.Register<GameOverC>();
     registry.Register<SettingsWindowC>();
+    registry.Register<EndingC>();
     // The player's death writes the rest of the carried-over record from here.
     StatusC::SetCarriedOverWriter([](StatusC& status, engine::SettingsStore& store) {
         WriteCarriedOverRest(status.world(), store, PlayerParts::Of(&status.gameObject()));

@@ -7,12 +7,14 @@
 #include "common/GameState.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventPump.h"
+#include "engine/app/Lifecycle.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiSteps.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSteps.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/GraphicsSetup.h"
 #include "engine/store/Settings.h"
 #include "engine/tools/Inspector.h"
@@ -83,10 +85,13 @@ GameHost::GameHost(HostOptions options)
     engine::World& world = *world_;
     RegisterAllComponents(world.registry());
     if (options_.graphics == Graphics::Window) world.AddSubsystem<engine::EventPump>(world);
-    engine::InstallInput(world);
+    engine::Input& input = engine::InstallInput(world);
     engine::GraphicsOptions graphics;
     if (!options_.screenshotDir.empty()) graphics.screenshotDir = options_.screenshotDir;
     engine::AddGraphics(world, GraphicsModeFor(options_.graphics), graphics);
+    // Without a window's events to tell it, touches are placed on the screen the game draws.
+    if (const auto* drawn = world.Get<engine::Graphics>(); drawn && options_.graphics != Graphics::Window)
+        input.SetScreenSize(drawn->screenSize());
     engine::AddGraphicsSteps(scripts_);
     // Only a windowed game makes sound; headless runs go faster than real time.
     world.AddSubsystem<engine::AudioDevice>(world, options_.graphics == Graphics::Window
@@ -94,6 +99,7 @@ GameHost::GameHost(HostOptions options)
                                                        : engine::AudioDevice::Output::Silent);
     auto& app =
         world.AddSubsystem<engine::Application>([&world](const std::string& line) { world.log().Warning(line); });
+    if (options_.touchControls) app.touchControls = true;
     if (options_.graphics != Graphics::Window) {
         app.SetUrlOpener([&world](const std::string& url) {
             world.log().Info("OpenURL (no browser in a headless run): " + url);
@@ -102,7 +108,9 @@ GameHost::GameHost(HostOptions options)
     }
     engine::AddInputSteps(scripts_);
     world.AddSubsystem<engine::Physics>(world);
-    world.AddSubsystem<engine::Settings>(world, options_.dataDir);
+    // Without a chosen folder the store lives in the platform's writable folder for the app.
+    world.AddSubsystem<engine::Settings>(world, options_.dataDir, &engine::Application::WritableFolder);
+    world.AddSubsystem<engine::Lifecycle>(world);
     world.AddSubsystem<engine::Gui>(world);
     engine::AddGuiSteps(scripts_);
     auto& inspector = world.AddSubsystem<engine::Inspector>(world);
@@ -115,6 +123,15 @@ GameHost::GameHost(HostOptions options)
     AddSettingsWindow(world);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
+    });
+    // A script that plays with touches alone asks for the touch controls on any platform.
+    scripts_.AddSetting("touchControls", [&app](engine::World&, const engine::Json& value, std::string& error) {
+        if (!value.is_boolean()) {
+            error = "expected true or false";
+            return false;
+        }
+        app.touchControls = app.touchControls || value.get<bool>();
+        return true;
     });
 }
 
@@ -134,14 +151,18 @@ bool GameHost::UseDataDir(const engine::Json& value, std::string& error) {
     }
     // Never touch the player's own store for a scripted run: use a new folder instead (the
     // store opens on first use, so the default folder is not even opened).
-    const std::filesystem::path dir = engine::ScratchDataDir();
+    freshDir_ = engine::ScratchDataDir();
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    settings.UseFolder(dir);
+    std::filesystem::remove_all(freshDir_, ec);
+    settings.UseFolder(freshDir_);
     return true;
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    world_.reset();  // closes the store before its throwaway folder goes
+    std::error_code ec;
+    if (!freshDir_.empty()) std::filesystem::remove_all(freshDir_, ec);
+}
 
 bool GameHost::running() const {
     const auto* app = world_->Get<engine::Application>();

@@ -27,6 +27,8 @@ struct HostOptions {
     Graphics graphics = Graphics::None;
     std::uint64_t seed = 1;
     bool echoLog = true;
+    /// Shows the on-screen touch controls also on a desktop.
+    bool touchControls = false;
 };
 
 class GameHost {
@@ -48,6 +50,7 @@ private:
 
     HostOptions options_;
     std::unique_ptr<engine::World> world_;
+    std::filesystem::path freshDir_;  // the throwaway store of a "fresh" run, removed at the end
     engine::ScriptRunner scripts_;
     std::vector<std::string> summary_;
 };

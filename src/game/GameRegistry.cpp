@@ -9,6 +9,7 @@
 #include "hud/HudComponents.h"
 #include "items/ItemsComponents.h"
 #include "movement/MovementComponents.h"
+#include "scene/SceneComponents.h"
 #include "status/StatusComponents.h"
 #include "world/WorldComponents.h"
 
@@ -16,6 +17,7 @@ namespace game {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    RegisterSceneComponents(registry);
     RegisterMovementComponents(registry);
     RegisterStatusComponents(registry);
     RegisterCombatComponents(registry);

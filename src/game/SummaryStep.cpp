@@ -1,5 +1,6 @@
 #include "game/SummaryStep.h"
 
+#include "engine/core/ContentFile.h"
 #include "engine/script/FieldPath.h"
 #include "engine/script/ScriptRunner.h"
 
@@ -14,7 +15,7 @@ engine::StepStatus Fail(engine::StepContext& ctx, std::string why) {
 
 // The text shown for a value read from a field: strings without their quotes.
 std::string Shown(const engine::Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    return value.is_string() ? value.get<std::string>() : engine::JsonText(value);
 }
 
 }  // namespace
@@ -27,7 +28,7 @@ void AddSummaryStep(engine::ScriptRunner& runner, std::vector<std::string>& line
         std::vector<std::string> found;
         for (const engine::Json& entry : entries) {
             if (!entry.is_object() || !entry.contains("label") || !entry["label"].is_string())
-                return Fail(ctx, "a summary entry needs a \"label\": " + entry.dump());
+                return Fail(ctx, "a summary entry needs a \"label\": " + engine::JsonText(entry));
             const std::string label = entry["label"].get<std::string>() + ": ";
             if (entry.contains("value") && entry["value"].is_string()) {
                 const engine::FieldAccess r = ctx.Read(entry["value"].get<std::string>());
@@ -36,10 +37,16 @@ void AddSummaryStep(engine::ScriptRunner& runner, std::vector<std::string>& line
             } else if (entry.contains("count") && entry["count"].is_string()) {
                 const int count = engine::CountNamedOrTagged(ctx.world, entry["count"].get<std::string>());
                 found.push_back(label + std::to_string(count));
+            } else if (entry.contains("stored") && entry["stored"].is_string()) {
+                const engine::Json* kept = ctx.runner.Stored(entry["stored"].get<std::string>());
+                if (!kept) return Fail(ctx, "nothing stored as \"" + entry["stored"].get<std::string>() + "\"");
+                found.push_back(label + Shown(*kept));
             } else if (entry.contains("text") && entry["text"].is_string()) {
                 found.push_back(label + entry["text"].get<std::string>());
             } else {
-                return Fail(ctx, "a summary entry needs a \"value\" path, a \"count\" or a \"text\": " + entry.dump());
+                return Fail(ctx,
+                            "a summary entry needs a \"value\" path, a \"count\", a \"stored\" name or a \"text\": " +
+                                engine::JsonText(entry));
             }
         }
         lines.insert(lines.end(), found.begin(), found.end());

@@ -6,6 +6,7 @@
 #include "engine/gui/Gui.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "hud/TouchControls.h"
 #include "status/StatusC.h"
 
 namespace game {
@@ -22,7 +23,7 @@ void AttackIconsC::OnGUI() {
 }
 
 bool AttackIconsC::SkillsUsable() {
-    return !GamePaused(world()) && !GameState::Of(world()).freezeAll;
+    return !GamePaused(world()) && !GameState::Of(world()).freezeAll && !TouchControlsShown(world());
 }
 
 void AttackIconsC::DrawSkillIcons(engine::Gui& gui, const AttackTriggerC& attack) {

@@ -6,7 +6,8 @@
 //
 // The slot icons are shown only while skills can be cast: not while the game is paused (a
 // window or a conversation is open) or a conversation holds everyone still, so they never
-// cover a conversation's "Next" button.
+// cover a conversation's "Next" button. Where the touch controls are shown, their skill
+// buttons carry the icons in the same corner, so the slot icons stay away.
 
 #include "engine/scene/Component.h"
 

@@ -24,9 +24,9 @@ class StatusC;
 
 /// One skill of the tree.
 struct SkillSlot {
-    std::string skillName;               // editor label
-    int skillId = 0;                     // 0: none
-    std::vector<int> unlockConditionId;  // skills that must all be learned first
+    std::string skillName{};               // editor label
+    int skillId = 0;                       // 0: none
+    std::vector<int> unlockConditionId{};  // skills that must all be learned first
     int unlockLevel = 1;
     int skPointUse = 1;
     bool learned = false;  // refreshed from the player's learned list

@@ -93,7 +93,7 @@ void CraftingC::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CraftingC::OnTriggerExit(engine::Collider& other) {
-    if (player == &other.gameObject()) enter = false;
+    if (player.get() == &other.gameObject()) enter = false;
 }
 
 void CraftingC::Update() {

@@ -32,6 +32,8 @@ public:
     virtual engine::GameObject* CameraZoomPoint() const = 0;
     /// The player's camera.
     virtual engine::GameObject* MainCamera() const = 0;
+    /// No attacks, skills, aiming or keys while set (the player swims).
+    virtual void SetFreeze(bool on) = 0;
 
 protected:
     AttackState() = default;

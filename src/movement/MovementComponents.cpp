@@ -4,12 +4,16 @@
 #include "movement/ARPGcameraC.h"
 #include "movement/CharacterMotorC.h"
 #include "movement/MinimapCameraC.h"
+#include "movement/MountActivatorC.h"
+#include "movement/MountControllerC.h"
 #include "movement/MouseOrbitC.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerInputControllerC.h"
 #include "movement/PlayerMecanimAnimationC.h"
 #include "movement/SetAnimationSpeedC.h"
 #include "movement/SwitchAimModeC.h"
+#include "movement/UnderwaterC.h"
+#include "movement/UnderwaterControllerC.h"
 #include "movement/UpperBodyAnimationMixC.h"
 
 namespace game {
@@ -25,6 +29,10 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<SwitchAimModeC>();
     registry.Register<MinimapCameraC>();
     registry.Register<MouseOrbitC>();
+    registry.Register<MountActivatorC>();
+    registry.Register<MountControllerC>();
+    registry.Register<UnderwaterC>();
+    registry.Register<UnderwaterControllerC>();
 }
 
 }  // namespace game

@@ -4,14 +4,18 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
+#include "movement/StickInput.h"
 
 namespace game {
 
 engine::vec2 ReadMoveInput(const engine::Input* input, const engine::GameObject* joyStick) {
     if (!input) return engine::vec2(0);
-    const engine::Joystick* stick = joyStick ? joyStick->GetComponent<engine::Joystick>() : nullptr;
-    if (stick && !input->GetButton("Horizontal") && !input->GetButton("Vertical"))
-        return {stick->Horizontal(), stick->Vertical()};
+    const bool keysHeld = input->GetButton("Horizontal") || input->GetButton("Vertical");
+    if (joyStick && !keysHeld) {
+        if (const auto* stick = joyStick->GetComponent<engine::Joystick>())
+            return {stick->Horizontal(), stick->Vertical()};
+        if (const auto* stick = joyStick->GetComponent<StickInput>()) return stick->StickPosition();
+    }
     return {input->GetAxis("Horizontal"), input->GetAxis("Vertical")};
 }
 

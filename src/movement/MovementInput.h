@@ -1,6 +1,7 @@
 #pragma once
 // The movement input of a frame as the player's components read it: the on-screen stick of
-// `joyStick` while neither the "Horizontal" nor the "Vertical" button is held, otherwise those
+// `joyStick` (the joystick widget, or a StickInput of the game's own) while neither the
+// "Horizontal" nor the "Vertical" button is held, otherwise those
 // two axes. No input subsystem reads as no input.
 
 #include "engine/core/Math.h"

@@ -13,6 +13,7 @@
 #include "world/QuestStatC.h"
 #include "world/QuestTriggerC.h"
 #include "world/ResetPlayerPositionC.h"
+#include "world/SetEventVarC.h"
 #include "world/SpawnFromQuestC.h"
 #include "world/TeleporterC.h"
 
@@ -33,6 +34,7 @@ void RegisterWorldComponents(engine::ComponentRegistry& registry) {
     registry.Register<ConditionTeleportC>();
     registry.Register<CheckPointC>();
     registry.Register<ResetPlayerPositionC>();
+    registry.Register<SetEventVarC>();
 }
 
 }  // namespace game

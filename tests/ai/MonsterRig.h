@@ -37,6 +37,16 @@ public:
         registry().Register<BoltProbeC>();
         BoltProbeC::calls().clear();
         bolt = GetTemplate((testing_support::TestData() / "templates" / "AiBolt.json").string());
+        MakeGround();
+    }
+
+    /// A wide floor whose top is at height 0, where the characters of these tests stand (a
+    /// character at height 1 with the default controller touches it).
+    engine::GameObject& MakeGround(engine::vec3 top = {0, 0, 0}, engine::vec3 size = {400, 1, 400}) {
+        engine::GameObject& g = CreateObject("Ground");
+        g.transform().SetPosition(top - engine::vec3(0, size.y / 2, 0));
+        g.AddComponent<engine::BoxCollider>().size = size;
+        return g;
     }
 
     /// A monster at `position` facing +z: controller, status and AI with the bolt as its attack.

@@ -167,9 +167,15 @@ TEST(MonsterStateTable, FollowsEveryRow) {
         else
             world.Run(1);
         EXPECT_EQ(ai.followState, row.expected);
-        if (std::string(row.name) == "Moving, at lostSight") EXPECT_EQ(MonsterWorld::StatusOf(ai).health, 100);
-        if (std::string(row.name) == "Moving, within approachDistance") EXPECT_TRUE(ai.attacking);
-        if (std::string(row.name) == "end of Attack, target within approachDistance") EXPECT_TRUE(ai.attacking);
+        if (std::string(row.name) == "Moving, at lostSight") {
+            EXPECT_EQ(MonsterWorld::StatusOf(ai).health, 100);
+        }
+        if (std::string(row.name) == "Moving, within approachDistance") {
+            EXPECT_TRUE(ai.attacking);
+        }
+        if (std::string(row.name) == "end of Attack, target within approachDistance") {
+            EXPECT_TRUE(ai.attacking);
+        }
     }
 }
 
@@ -212,13 +218,15 @@ TEST(MonsterAttack, SpawnsAtTheAttackPointAimedAtTheTarget) {
     point.transform().SetParent(&ai.transform());
     point.transform().SetLocalPosition({0, 1, 0.5f});
     ai.attackPoint = &point;
-    world.MakePlayer({0, 1, 1.5f});
+    GameObject& target = world.MakePlayer({0, 1, 1.5f});
     world.RunFor(0.4);
     ASSERT_EQ(world.Bolts(), 1u);
     GameObject* bolt = world.ObjectsNamed("AiBolt")[0];
-    EXPECT_NEAR(glm::length(bolt->transform().position() - vec3(0, 2, 0.5f)), 0.0f, 1e-3f);
+    // Both bodies rest where the ground's skin holds them, so the points are taken from there.
+    const vec3 hand = ai.transform().position() + vec3(0, 1, 0.5f);
+    EXPECT_NEAR(glm::length(bolt->transform().position() - hand), 0.0f, 1e-3f);
     // The hand is 1 above the target's centre, so it aims at the target raised by aimUpward.
-    const vec3 aim = glm::normalize(vec3(0, 1.8f, 1.5f) - vec3(0, 2, 0.5f));
+    const vec3 aim = glm::normalize(target.transform().position() + vec3(0, 0.8f, 0) - hand);
     EXPECT_NEAR(glm::dot(bolt->transform().forward(), aim), 1.0f, 1e-3f);
 }
 
@@ -349,6 +357,85 @@ TEST(MonsterFreezeAll, SendsMonstersToIdleAndClearingItResumesOnlyWithinDetectRa
     player.transform().SetPosition({0, 1, 12});
     world.Run(2);
     EXPECT_EQ(ai.followState, State::Moving);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MonsterBrokenChain, AMonsterHeldWhenItsNextAttackWasDueAttacksAgainOnceFree) {
+    MonsterWorld world;
+    AIsetC& ai = world.MakeMonster({0, 1, 0});
+    world.MakePlayer({0, 1, 1.5f});
+    world.Run(2);
+    ASSERT_EQ(ai.followState, State::Pausing);
+    world.RunFor(0.4);  // the first attack is released at 0.3 s
+    ASSERT_EQ(world.Bolts(), 1u);
+    game::StatusC& status = MonsterWorld::StatusOf(ai);
+    status.freeze = true;  // an ailment holds the monster when the chain asks for the next attack
+    world.RunFor(1.0);
+    EXPECT_EQ(world.Bolts(), 1u);
+    EXPECT_EQ(ai.followState, State::Pausing);
+    status.freeze = false;
+    world.RunFor(0.35);
+    EXPECT_EQ(world.Bolts(), 2u) << "free again beside its target, it attacks";
+    world.RunFor(0.8);
+    EXPECT_EQ(world.Bolts(), 3u) << "and the chain goes on";
+}
+
+/// A monster starting at `monster` chases a player standing at `player` on the ground `build` makes.
+struct GroundCase {
+    const char* name;
+    std::function<void(MonsterWorld&)> build;
+    vec3 monster;
+    vec3 player;
+};
+
+TEST(MonsterGround, WalksOnTheGroundThePlayerWalksOn) {
+    auto stairs = [](MonsterWorld& world) {
+        // ten flush steps of 0.3 up to a landing 3 high, as the field's mesa stairs
+        for (int i = 0; i < 10; ++i) {
+            const float h = 0.3f * static_cast<float>(i + 1);
+            world.MakeGround({0, h, 4.4f + 0.8f * static_cast<float>(i)}, {4, h, 0.8f});
+        }
+        world.MakeGround({0, 3, 16.4f}, {4, 3, 8});
+    };
+    auto hill = [](MonsterWorld& world) {
+        GameObject& slope = world.MakeGround({0, 0, 0}, {4, 1, 20});
+        slope.transform().SetPositionAndRotation({0, 1.2f, 10}, EulerDegrees({-20, 0, 0}));
+    };
+    auto seams = [](MonsterWorld& world) {
+        // a causeway of flush boxes a unit above the floor, the monster on its first box
+        for (int i = 0; i < 9; ++i) world.MakeGround({0, 1, -1.0f + 2.0f * static_cast<float>(i)}, {4, 1, 2});
+    };
+    const std::vector<GroundCase> cases = {
+        {"up the stairs", stairs, {0, 1, 0}, {0, 4, 18}},
+        {"up a hill", hill, {0, 1, 0}, {0, 4.2f, 14}},
+        {"over the seams of flush boxes", seams, {0, 2, 0}, {0, 2, 15}},
+    };
+    for (const GroundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonsterWorld world;
+        c.build(world);
+        AIsetC& ai = world.MakeMonster(c.monster);
+        ai.detectRange = 30;
+        world.MakePlayer(c.player);
+        world.RunFor(8.0);
+        EXPECT_LE(ai.distance, ai.approachDistance + 0.3f);
+        EXPECT_EQ(ai.followState, State::Pausing);
+    }
+}
+
+TEST(MonsterGround, AMonsterWalksOffALedgeAfterItsTargetAndFalls) {
+    MonsterWorld world;
+    world.MakeGround({0, 3, 0}, {4, 3, 4});
+    AIsetC& ai = world.MakeMonster({0, 4, 0});
+    world.RunFor(1.0);
+    EXPECT_NEAR(ai.transform().position().y, 3.0f + 1.0f, 0.15f) << "stands on the block";
+    world.MakePlayer({0, 1, 8});
+    world.RunFor(3.0);
+    EXPECT_NEAR(ai.transform().position().y, 1.0f, 0.15f) << "followed its target down to the floor";
+    EXPECT_EQ(ai.followState, State::Pausing);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/MonsterRig.h"
-#include "common/GameState.h"
 #include "ai/PatrolComponents.h"
+#include "common/GameState.h"
 
 using namespace engine;
 using ai_test::MonsterWorld;
@@ -23,9 +23,14 @@ TEST(Patrol, RestsTwoSecondsThenWalksARandomHeadingForThreeSeconds) {
     MonsterWorld world;
     AIsetC& ai = world.MakeMonster({0, 1, 0});
     auto& patrol = ai.gameObject().AddComponent<PatrollingAiC>();
-    world.RunFor(1.9);
+    // The monster lands at the ground's skin height first; resting keeps it there.
+    world.RunFor(0.5);
+    const vec3 landed = ai.transform().position();
+    EXPECT_EQ(vec3(landed.x, 0, landed.z), vec3(0));
+    EXPECT_NEAR(landed.y, 1.0f, 0.1f);
+    world.RunFor(1.4);
     EXPECT_EQ(patrol.state, 0);
-    EXPECT_EQ(ai.transform().position(), vec3(0, 1, 0));
+    EXPECT_EQ(ai.transform().position(), landed);
     world.RunFor(0.15);
     EXPECT_EQ(patrol.state, 1);
     const vec3 start = ai.transform().position();

@@ -45,7 +45,7 @@ TEST_P(ArenaWorkload, EveryFrameIsTimedAndReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, ArenaWorkload, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Game" : "Engine"; });
+                         [](const testing::TestParamInfo<bool>& test) { return test.param ? "Game" : "Engine"; });
 
 TEST(ArenaPoints, FollowTheR2Sequence) {
     // frac(0.5 + 1/g) = 0.2548776662..., frac(0.5 + 1/g^2) = 0.0698402909...

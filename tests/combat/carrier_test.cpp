@@ -66,8 +66,12 @@ TEST_P(CarrierStrength, RollsOnceFromTheShootersAttackTheRangeAndTheSpread) {
         const int attack = c.type == game::AtkType::Magic ? c.mag : c.str;
         EXPECT_EQ(carrier.playerAttack, attack);
         EXPECT_EQ(carrier.totalDamage, v * (attack + r) / 100);
-        if (c.variance == 0) EXPECT_EQ(carrier.totalDamage, attack + r);
-        if (c.damage == c.damageMax) EXPECT_EQ(r, c.damage);
+        if (c.variance == 0) {
+            EXPECT_EQ(carrier.totalDamage, attack + r);
+        }
+        if (c.damage == c.damageMax) {
+            EXPECT_EQ(r, c.damage);
+        }
     }
 }
 
@@ -76,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarrierStrength,
                                            SettingCase{"Magic", game::AtkType::Magic, 99, 40, 10, 20, 15},
                                            SettingCase{"NoSpread", game::AtkType::Physic, 30, 0, 10, 20, 0},
                                            SettingCase{"EqualBounds", game::AtkType::Physic, 30, 0, 12, 12, 15}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CarrierStrength, StaysInsideTheDocumentedRangeWithTheDefaults) {
     TestWorld world;
@@ -216,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LifeDrain,
                                            DrainCase{"GuardHealsNothing", 10, 50, true, false, 0},
                                            DrainCase{"DeadTargetStillFeeds", 10, 120, false, true, 12},
                                            DrainCase{"NoDrain", 0, 50, false, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Carriers, DrainNeedsAShooter) {
     BulletStatusC& carrier = MakeCarrier(world, nullptr, "Player", 30);

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateMachine.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 #include <gmock/gmock.h>
@@ -756,7 +757,8 @@ TEST(AnimationComponent, KeepsPlayingWhenAnAnimatedPartIsDestroyed) {
 
 TEST(AnimationComponent, LoadsFromSceneDataWithContentClips) {
     TestWorld world = ContentWorld();
-    const auto scene = std::filesystem::path(::testing::TempDir()) / "AnimationScene.json";
+    const testing_support::TempFolder folder("arpg-anim");
+    const auto scene = folder / "AnimationScene.json";
     std::ofstream(scene) << R"({ "objects": [ { "name": "Hero",
         "components": [ { "type": "Animation", "clip": { "asset": "Run" },
                           "clips": [ { "asset": "Attack1" } ] } ],

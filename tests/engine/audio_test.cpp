@@ -175,8 +175,8 @@ TEST_P(AudioPlayback, ASceneSourceLoadsItsClipByNameAndPlaysOnAwake) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, AudioPlayback,
                          ::testing::Values(AudioDevice::Output::System, AudioDevice::Output::Silent),
-                         [](const auto& info) {
-                             return info.param == AudioDevice::Output::System ? "Mixer" : "Silent";
+                         [](const auto& test) {
+                             return test.param == AudioDevice::Output::System ? "Mixer" : "Silent";
                          });
 
 TEST_P(AudioPlayback, ThePlayersVolumesReachTheMixerAtOnce) {

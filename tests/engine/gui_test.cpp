@@ -20,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "support/GuiSupport.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace engine {
@@ -120,6 +121,59 @@ TEST_F(GuiTest, RepeatButtonFiresInEveryHeldFrame) {
     for (int i = 0; i < 4; ++i) PointerAt({25, 25}, true);
     PointerAt({25, 25}, false);
     EXPECT_EQ(fired, 4);
+}
+
+TEST_F(GuiTest, EachFingerHoldsAndClicksButtonsOfItsOwn) {
+    int attacks = 0, skills = 0, menus = 0;
+    draw = [&] {
+        attacks += gui.RepeatButton(Rect{0, 0, 50, 50}, "Attack");
+        skills += gui.RepeatButton(Rect{100, 0, 50, 50}, "Skill");
+        menus += gui.Button(Rect{200, 0, 50, 50}, "Menu");
+    };
+    // The pointer holds "Attack" while one finger holds "Skill" and another taps "Menu".
+    for (int i = 0; i < 3; ++i) {
+        input.fingers = {{1, {125, 25}, true}, {2, {225, 25}, i < 2}};
+        PointerAt({25, 25}, true);
+    }
+    EXPECT_EQ(attacks, 3);
+    EXPECT_EQ(skills, 3);
+    EXPECT_EQ(menus, 1);
+    // A finger that slides onto a button after coming down elsewhere does not press it.
+    input.fingers = {{1, {125, 25}, false}};
+    PointerAt({25, 25}, false);
+    input.fingers = {{1, {400, 25}, true}};
+    PointerAt({300, 300}, false);
+    input.fingers = {{1, {125, 25}, true}};
+    PointerAt({300, 300}, false);
+    EXPECT_EQ(skills, 3);
+}
+
+// Two buttons in the lower corners of a 640 × 480 screen, counting their clicks.
+struct TwoButtonsC : Component {
+    int left = 0, right = 0;
+    void OnGUI() override {
+        Gui* g = world().Get<Gui>();
+        left += g->Button(Rect{0, 380, 100, 100}, "Left");
+        right += g->Button(Rect{540, 380, 100, 100}, "Right");
+    }
+    static void Describe(TypeBuilder<TwoButtonsC>&) {}
+};
+
+TEST(GuiTouches, ThePointerKeepsItsFingerAndAnotherFingerStillPresses) {
+    World world;
+    Input& input = world.AddSubsystem<Input>(world, InputBindings{});
+    Gui& gui = world.AddSubsystem<Gui>(world);
+    auto& buttons = world.CreateObject("Buttons").AddComponent<TwoButtonsC>();
+    input.TouchAt({300, 300}, 0.5f);  // a thumb resting on nothing, first on the screen
+    world.Step(1 / 60.f);
+    input.TouchAt({590, 50}, 0.05f);  // the other thumb taps "Right"
+    for (int i = 0; i < 6; ++i) world.Step(1 / 60.f);
+    EXPECT_EQ(buttons.right, 1);
+    EXPECT_EQ(gui.pointer().position, vec2(300, 180));  // still the first finger
+    input.TouchAt({50, 50}, 0.05f);
+    for (int i = 0; i < 40; ++i) world.Step(1 / 60.f);
+    EXPECT_EQ(buttons.left, 1);
+    EXPECT_EQ(buttons.right, 1);  // lifting the first finger pressed nothing
 }
 
 TEST_F(GuiTest, DisabledButtonIsRecordedDisabledAndDoesNotFire) {
@@ -305,7 +359,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextTyping,
                                                       "a\xff\xfe"
                                                       "b",
                                                       0, 10, "ab"},
-                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"}));
+                                           TypingCase{"", "%s%n%d", 0, 10, "%s%n%d"},
+                                           // ill-formed UTF-8 and C1 controls never reach the field
+                                           TypingCase{"",
+                                                      "a\xE0\x84\xBA"
+                                                      "b",
+                                                      0, 10, "ab"},  // overlong U+013A
+                                           TypingCase{"",
+                                                      "a\xED\xA0\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // surrogate U+D800
+                                           TypingCase{"",
+                                                      "a\xF4\x90\x80\x80"
+                                                      "b",
+                                                      0, 10, "ab"},  // past U+10FFFF
+                                           TypingCase{"",
+                                                      "\xF5\x80\x80\x80\xF6\xF7"
+                                                      "a",
+                                                      0, 10, "a"},
+                                           TypingCase{"",
+                                                      "a\xC2\x85"
+                                                      "b\xC2\x9F",
+                                                      0, 10, "ab"},  // NEL, APC
+                                           TypingCase{"", "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF", 0, 10,
+                                                      "\xC2\xA0\xED\x9F\xBF\xF4\x8F\xBF\xBF"}));
 
 // --- labels, boxes, textures, tooltips -----------------------------------------------------
 
@@ -913,8 +990,9 @@ std::vector<std::uint8_t> GemPixels(int size) {
 
 TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     testing_support::TestWorld world;
+    const testing_support::TempFolder shots("arpg-gui-shots");
     Graphics& graphics =
-        AddGraphics(world, GraphicsMode::Offscreen, {::testing::TempDir()}, {"gui test", 800, 600, false, false});
+        AddGraphics(world, GraphicsMode::Offscreen, {shots.path()}, {"gui test", 800, 600, false, false});
     ASSERT_TRUE(graphics.drawing()) << "no offscreen GL here";
     Gui& gui = world.AddSubsystem<Gui>(world);
     gui.input().pointer = {10, 10};
@@ -958,7 +1036,7 @@ TEST(GuiOnGl, WindowWithLabelButtonAndTextureDrawsOffscreen) {
     world.Step(testing_support::kFrame);
     graphics.RequestScreenshot("gui-window.png");
     world.Step(testing_support::kFrame);
-    const std::string path = ::testing::TempDir() + "gui-window.png";
+    const std::string path = (shots / "gui-window.png").string();
     const ImageLoadResult shot = LoadImageFile(path);
     ASSERT_TRUE(shot.ok()) << shot.error;
     std::cout << "screenshot: " << path << "\n";

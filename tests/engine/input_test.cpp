@@ -353,8 +353,12 @@ TEST_F(InputScripted, AHoldLastsWholeFramesForItsTimeAndIsSmoothedLikeAKey) {
         Frames(1);
         heldFrames += input.GetButton("Vertical");
         pressedFrames += input.GetButtonDown("Vertical");
-        if (i == 5) EXPECT_NEAR(input.GetAxis("Vertical"), 0.4f, 1e-4f);
-        if (i == 120) EXPECT_TRUE(input.GetButtonUp("Vertical"));
+        if (i == 5) {
+            EXPECT_NEAR(input.GetAxis("Vertical"), 0.4f, 1e-4f);
+        }
+        if (i == 120) {
+            EXPECT_TRUE(input.GetButtonUp("Vertical"));
+        }
     }
     EXPECT_EQ(heldFrames, 120);
     EXPECT_EQ(pressedFrames, 1);
@@ -397,6 +401,21 @@ TEST_F(InputScripted, PointerMovesCountAsMouseMotionAndTouchesLift) {
     Frames(2);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
     Frames(1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputScripted, ASlidingTouchMovesEvenlyAndReadsItsEndPointBeforeLifting) {
+    input.TouchAt({0, 0}, 4 * kFrame, glm::vec2(30, 60));
+    std::vector<glm::vec2> seen;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        seen.push_back(input.GetTouch(0).position);
+    }
+    const std::vector<glm::vec2> expected{{0, 0}, {10, 20}, {20, 40}, {30, 60}, {30, 60}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(seen[i].x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(seen[i].y, expected[i].y, 1e-3f) << i;
+    }
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
 }
 

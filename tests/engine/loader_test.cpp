@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -65,13 +66,12 @@ protected:
 
     /// Writes a scene file under the test's temporary folder and returns its path.
     std::string Scene(const std::string& name, const std::string& text) {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "loader";
-        std::filesystem::create_directories(dir);
-        const auto file = dir / (name + ".json");
+        const auto file = folder / (name + ".json");
         std::ofstream(file) << text;
         return file.string();
     }
 
+    testing_support::TempFolder folder{"arpg-loader"};
     TestWorld world;
 };
 
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/position: expected an array of 3 numbers, found an array"},
         BadFile{"unknownObjectKey", R"({ "objects": [ { "nmae": "A" } ] })",
                 "/objects/0/nmae: unknown key \"nmae\" of an object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Loader, MissingFileIsReported) {
     const LoadResult r = world.LoadSceneNow("/nonexistent/x.json");

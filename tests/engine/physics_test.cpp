@@ -18,6 +18,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeamCase{"BoxSeamPressedDownUnderALowCeiling", FlushGround::BoxSeam, MoveKind::PressedDown, true},
                       SeamCase{"MeshInnerEdgePressedDownUnderALowCeiling", FlushGround::MeshInnerEdge,
                                MoveKind::PressedDown, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerSeams, StopAtALipJustAboveTheFeet) {
     Level level;
@@ -273,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, CharacterControllerContacts,
                          ::testing::Values(ContactCase{"Floor", {0, -0.3f, 0}, kCollisionBelow, {0, 1, 0}},
                                            ContactCase{"Wall", {1.0f, 0, 0}, kCollisionSides, {-1, 0, 0}},
                                            ContactCase{"Ceiling", {0, 1.0f, 0}, kCollisionAbove, {0, -1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CharacterControllerContacts, FallingInTheOpenTouchesNothing) {
     Level level;
@@ -325,6 +327,81 @@ TEST(CharacterControllerGround, IgnoresDisplacementsThatAreNotNumbers) {
     level.world.SetPose(c, At({INFINITY, 0, 0}));
     EXPECT_EQ(level.Feet(c), before);
     EXPECT_EQ(level.world.Move(c, {0, -0.1f, 0}), kCollisionBelow);
+}
+
+// A steep face that a controller stands on: a 60 degree ramp rising along +x.
+struct SteepRamp {
+    static constexpr float kDegrees = 60.0f;
+    Level level;
+    glm::vec3 along{std::cos(glm::radians(kDegrees)), std::sin(glm::radians(kDegrees)), 0};
+    glm::vec3 normal{-std::sin(glm::radians(kDegrees)), std::cos(glm::radians(kDegrees)), 0};
+    SteepRamp() { level.AddBox(-normal * 0.5f + along * 10.0f, {40, 1, 4}, {0, 0, kDegrees}); }
+};
+
+TEST(CharacterControllerSlopes, SlidesDownASteepSlopeOnlyAsFastAsItIsMoved) {
+    SteepRamp ramp;
+    Level& level = ramp.level;
+    ControllerShape shape;
+    shape.center = {0, 1, 0};
+    shape.radius = 0.4f;
+    // Dropped onto the face halfway up, it stays where it lands when nothing moves it on.
+    const BodyId c = level.world.AddController(shape, At(ramp.along * 8.0f + glm::vec3(0, 1, 0)), 0);
+    for (int i = 0; i < 10; ++i) level.world.Move(c, {0, -0.3f, 0});
+    const glm::vec3 landed = level.Feet(c);
+    EXPECT_TRUE(level.world.LastFlags(c) & kCollisionBelow);
+    level.world.Move(c, {0, -0.3f, 0});
+    EXPECT_NEAR(glm::distance(level.Feet(c), landed), 0.0f, 1e-3f);
+
+    // A motor's slide: 15 units/s down the face, pressed onto it by the step offset.
+    constexpr float kDt = 1.0f / 60.0f;
+    constexpr float kSlide = 15.0f;
+    const glm::vec3 start = level.Feet(c);
+    for (int i = 0; i < 12; ++i) {
+        const glm::vec3 step = -ramp.along * (kSlide * kDt);
+        level.world.Move(c, step - glm::vec3(0, std::max(0.3f, glm::length(glm::vec3(step.x, 0, step.z))), 0));
+    }
+    const float speed = glm::distance(level.Feet(c), start) / (12 * kDt);
+    EXPECT_NEAR(speed, kSlide, 1.0f);
+}
+
+TEST(CharacterControllerContacts, AMoveThatStartsInsideABodyPushesOutAndReportsIt) {
+    Level level;
+    const BodyId c = level.AddController({0, 0, 0});
+    // A crate moved into the controller's side, then a wall beside a flyer that moves down.
+    const BodyId crate = level.AddBox({0.5f, 1, 0}, {0.4f, 2, 2});
+    std::vector<ControllerHit> hits;
+    const CollisionFlags flags = level.world.Move(c, {0, -0.01f, 0}, &hits);
+    EXPECT_TRUE(flags & kCollisionSides);
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const ControllerHit& h) {
+        return h.body == crate && glm::distance(h.normal, glm::vec3(-1, 0, 0)) < 1e-3f && h.moveLength == 0.0f;
+    }));
+    EXPECT_NEAR(level.Feet(c).x, 0.3f - 0.4f - kSkin, 0.005f);
+
+    const BodyId flyer = level.world.AddController(ControllerShape{}, At({10, 5, 0}), 0);
+    const BodyId wall = level.AddBox({10.6f, 5, 0}, {0.4f, 10, 4});
+    hits.clear();
+    EXPECT_TRUE(level.world.Move(flyer, {0, -0.5f, 0}, &hits) & kCollisionSides);
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const ControllerHit& h) { return h.body == wall; }));
+    EXPECT_NEAR(level.Feet(flyer).x, 10.4f - 0.5f - kSkin, 0.005f);
+    EXPECT_NEAR(level.Feet(flyer).y, 4.5f, 1e-3f);
+}
+
+TEST(CharacterControllerSlopes, ClimbsAWalkableRampAsFastWithoutAStepOffset) {
+    const auto climbed = [](float stepOffset) {
+        Level level;
+        const float a = glm::radians(30.0f);
+        const glm::vec3 along(std::cos(a), std::sin(a), 0);
+        const glm::vec3 normal(-std::sin(a), std::cos(a), 0);
+        level.AddBox(glm::vec3(1, 0, 0) - normal * 0.5f + along * 10.0f, {20, 1, 4}, {0, 0, 30});
+        const BodyId c = level.AddController({0, 0, 0}, stepOffset);
+        level.Walk(c, {0.1f, 0, 0}, 40);
+        return level.Feet(c);
+    };
+    const glm::vec3 stepping = climbed(0.3f);
+    const glm::vec3 flat = climbed(0.0f);
+    EXPECT_GT(stepping.y, 1.0f);
+    EXPECT_NEAR(flat.x, stepping.x, 0.05f);
+    EXPECT_NEAR(flat.y, stepping.y, 0.05f);
 }
 
 // Triggers ---------------------------------------------------------------------------------------
@@ -398,6 +475,170 @@ TEST(Triggers, IgnoredPairsNeverTouch) {
     world.IgnoreCollision(volume, ball);
     world.UpdateTriggers();
     EXPECT_TRUE(world.TakeTriggerEvents().empty());
+}
+
+TEST(Triggers, MassRemovalEndsEachPairOnceAndNewBodiesEnterAgain) {
+    PhysicsWorld world;
+    // 300 bolts on a long beam, apart from each other.
+    const BodyId target = world.AddCollider(CollisionShape::Box({0, 0, 0}, {700, 1, 1}), At({0, 0, 0}), false, 0);
+    const auto spot = [](std::size_t i) { return At({2.0f * static_cast<float>(i) - 300.0f, 0.7f, 0}); };
+    std::vector<BodyId> bolts;
+    for (std::size_t i = 0; i < 300; ++i)
+        bolts.push_back(world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.3f), spot(i), true, 0));
+    TriggerCounter counter;
+    counter.Count(world);
+    EXPECT_EQ(counter.enters, 300);
+    for (std::size_t i = 0; i < bolts.size(); i += 2) world.Remove(bolts[i]);
+    std::vector<TriggerEvent> events = world.TakeTriggerEvents();
+    ASSERT_EQ(events.size(), 150u);
+    for (const TriggerEvent& e : events) {
+        EXPECT_FALSE(e.entered);
+        EXPECT_EQ(e.a, target);
+    }
+    // The freed ids come back for new bolts at the same spot: their pairs are new ones.
+    for (std::size_t i = 0; i < bolts.size(); i += 2)
+        world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.3f), spot(i), true, 0);
+    counter = {};
+    counter.Count(world);
+    EXPECT_EQ(counter.enters, 150);
+    EXPECT_EQ(counter.exits, 0);
+    world.Remove(target);
+    EXPECT_EQ(world.TakeTriggerEvents().size(), 300u);
+    counter.Count(world);
+    EXPECT_EQ(counter.exits, 0);
+}
+
+struct OverlapCase {
+    const char* name;
+    CollisionShape trigger;
+    BodyPose triggerPose;
+    CollisionShape other;
+    BodyPose touching;
+    BodyPose apart;
+};
+
+class TriggerShapes : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(TriggerShapes, TouchOnlyWhileTheShapesOverlap) {
+    const OverlapCase& param = GetParam();
+    for (const bool near : {true, false}) {
+        PhysicsWorld world;
+        world.AddCollider(param.trigger, param.triggerPose, true, 0);
+        world.AddCollider(param.other, near ? param.touching : param.apart, false, 0);
+        world.UpdateTriggers();
+        EXPECT_EQ(world.TakeTriggerEvents().size(), near ? 1u : 0u) << (near ? "touching" : "apart");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, TriggerShapes,
+    ::testing::Values(OverlapCase{"SphereSphere", CollisionShape::Sphere({0, 0, 0}, 1), At({0, 0, 0}),
+                                  CollisionShape::Sphere({0, 0, 0}, 0.5f), At({1.45f, 0, 0}), At({1.55f, 0, 0})},
+                      OverlapCase{"SphereCapsuleEnd", CollisionShape::Sphere({0, 0, 0}, 1), At({0, 0, 0}),
+                                  CollisionShape::Capsule({0, 0, 0}, 0.5f, 3), At({0, 2.45f, 0}), At({0, 2.55f, 0})},
+                      // A box turned 45 degrees reaches its corner out to sqrt(2).
+                      OverlapCase{"SphereTurnedBox", CollisionShape::Sphere({0, 0, 0}, 0.5f), At({0, 0, 0}),
+                                  CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({1.85f, 0, 0}, {0, 45, 0}),
+                                  At({1.95f, 0, 0}, {0, 45, 0})},
+                      OverlapCase{"CapsuleCapsuleCrossed", CollisionShape::Capsule({0, 0, 0}, 0.5f, 4, 0),
+                                  At({0, 0, 0}), CollisionShape::Capsule({0, 0, 0}, 0.5f, 4, 2), At({1, 0.95f, 0}),
+                                  At({1, 1.05f, 0})},
+                      OverlapCase{"CapsuleBoxEdge", CollisionShape::Capsule({0, 0, 0}, 0.5f, 3), At({0, 0, 0}),
+                                  CollisionShape::Box({0, 0, 0}, {1, 1, 1}), At({0.95f, 0, 0}), At({1.05f, 0, 0})},
+                      // Corner to face, then two turned boxes whose faces only the cross axes separate.
+                      OverlapCase{"BoxCornerIntoBox", CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({0, 0, 0}),
+                                  CollisionShape::Box({0, 0, 0}, {2, 2, 2}), At({2.35f, 0, 0}, {0, 45, 0}),
+                                  At({2.45f, 0, 0}, {0, 45, 0})},
+                      OverlapCase{"BoxEdgesCrossed", CollisionShape::Box({0, 0, 0}, {2, 2, 2}),
+                                  At({0, 0, 0}, {45, 0, 0}), CollisionShape::Box({0, 0, 0}, {2, 2, 2}),
+                                  At({0, 2.75f, 0}, {0, 0, 45}), At({0, 2.9f, 0}, {0, 0, 45})}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The broadphase ----------------------------------------------------------------------------------
+
+// Bodies of every kind scattered and moved about, checked against a test of every body.
+TEST(Broadphase, QueriesFindWhatEveryBodyTestFindsWhileBodiesMoveAcrossCells) {
+    PhysicsWorld world;
+    std::vector<BodyId> bodies;
+    std::vector<glm::vec3> at;
+    const auto place = [](int i, int step) {
+        const float a = 0.37f * static_cast<float>(i) + 0.9f * static_cast<float>(step);
+        const float r = 3.0f + static_cast<float>(i % 17) * (2.0f + static_cast<float>(step % 3));
+        return glm::vec3(r * std::cos(a), static_cast<float>(i % 3), r * std::sin(a));
+    };
+    for (int i = 0; i < 200; ++i) {
+        const CollisionShape shape = i % 3 == 0   ? CollisionShape::Sphere({0, 0, 0}, 0.5f)
+                                     : i % 3 == 1 ? CollisionShape::Capsule({0, 0, 0}, 0.4f, 2)
+                                                  : CollisionShape::Box({0, 0, 0}, {1, 1, 1});
+        bodies.push_back(world.AddCollider(shape, At(place(i, 0)), false, i % 4));
+    }
+    // A wide moving platform, far bigger than any cell.
+    const BodyId platform = world.AddCollider(CollisionShape::Box({0, 0, 0}, {60, 0.5f, 60}), At({0, -3, 0}), false, 0);
+    // Shapes reach between 0.4 and 1 (the box's corner: 0.87) from their centres.
+    const auto check = [&](glm::vec3 centre, float radius, LayerMask mask, const std::vector<BodyId>& found) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const float d = glm::distance(world.Pose(bodies[i]).position, centre);
+            const bool onMask = mask & (LayerMask{1} << (i % 4));
+            const bool isFound = std::find(found.begin(), found.end(), bodies[i]) != found.end();
+            if (onMask && d < radius + 0.4f) {
+                EXPECT_TRUE(isFound) << "body " << i;
+            }
+            if (!onMask || d > radius + 1.0f) {
+                EXPECT_FALSE(isFound) << "body " << i;
+            }
+        }
+        const glm::vec3 p = world.Pose(platform).position;
+        const glm::vec3 gap = glm::max(glm::abs(centre - p) - glm::vec3(30, 0.25f, 30), glm::vec3(0.0f));
+        const bool platformFound = std::find(found.begin(), found.end(), platform) != found.end();
+        EXPECT_EQ(platformFound, glm::dot(gap, gap) <= radius * radius && (mask & 1));
+    };
+    std::vector<BodyId> found;
+    for (int step = 0; step < 12; ++step) {
+        for (std::size_t i = 0; i < bodies.size(); ++i) world.SetPose(bodies[i], At(place(static_cast<int>(i), step)));
+        world.SetPose(platform, At({static_cast<float>(step) * 7.0f - 40.0f, -3, 0}));
+        if (step % 4 == 3) world.UpdateTriggers();  // some queries before the grid is sorted again
+        for (const glm::vec3 centre : {glm::vec3(0, 0, 0), glm::vec3(20, 1, -15), glm::vec3(-30, 0, 30)}) {
+            for (const LayerMask mask : {kAllLayers, LayerMask{0b0110}}) {
+                world.OverlapSphere(centre, 8.0f, found, mask);
+                check(centre, 8.0f, mask, found);
+                EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));  // added in id order here
+                std::vector<BodyId> visited;
+                world.VisitOverlapSphere(
+                    centre, 8.0f, [&](BodyId id) { visited.push_back(id); }, mask);
+                std::sort(visited.begin(), visited.end());
+                EXPECT_EQ(visited, found);
+            }
+        }
+    }
+}
+
+TEST(Broadphase, AVisitorMayRemoveAndAddBodiesAndQueryAgain) {
+    PhysicsWorld world;
+    std::vector<BodyId> bolts;
+    for (int i = 0; i < 50; ++i)
+        bolts.push_back(world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.3f),
+                                          At({static_cast<float>(i % 10), 0, static_cast<float>(i / 10)}), true, 0));
+    world.UpdateTriggers();
+    std::vector<BodyId> seen;
+    std::vector<BodyId> removed;
+    std::vector<BodyId> inner;
+    world.VisitOverlapSphere({4, 0, 2}, 20.0f, [&](BodyId id) {
+        EXPECT_EQ(std::find(removed.begin(), removed.end(), id), removed.end()) << "removed " << id << " visited";
+        seen.push_back(id);
+        // Each visit takes out another bolt, adds one far away and runs a query of its own.
+        const BodyId victim = bolts[(id + 25) % bolts.size()];
+        if (victim != id && world.Contains(victim) &&
+            std::find(removed.begin(), removed.end(), victim) == removed.end()) {
+            world.Remove(victim);
+            removed.push_back(victim);
+        }
+        world.AddCollider(CollisionShape::Sphere({0, 0, 0}, 0.3f), At({100, 0, 100}), true, 0);
+        world.OverlapSphere({4, 0, 2}, 0.1f, inner);
+    });
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());  // nobody twice
+    EXPECT_EQ(seen.size() + removed.size(), 50u);
+    EXPECT_FALSE(inner.empty());
 }
 
 // Queries ----------------------------------------------------------------------------------------
@@ -683,6 +924,26 @@ TEST(ColliderSync, OverlapSphereNamesCollidersInTheOrderTheyEntered) {
     EXPECT_EQ(scene.physics.OverlapSphere({0, 0, 0}, 1.0f, kAllLayers, QueryTriggers::Ignore).size(), 2u);
 }
 
+TEST(ColliderSync, VisitingAnOverlapSkipsWhatAVisitDestroys) {
+    Scene scene;
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 6; ++i) crates.push_back(&scene.Box("Crate", {0.1f * static_cast<float>(i), 0, 0}, {1, 1, 1}));
+    scene.Frames(1);
+    std::vector<Collider*> visited;
+    scene.physics.VisitOverlapSphere({0, 0, 0}, 1.0f, [&](Collider& c) {
+        visited.push_back(&c);
+        // Each visit destroys a crate not seen yet, on the spot.
+        for (GameObject*& crate : crates) {
+            Collider* other = crate ? crate->GetComponent<Collider>() : nullptr;
+            if (!other || std::find(visited.begin(), visited.end(), other) != visited.end()) continue;
+            scene.world.DestroyImmediate(crate);
+            crate = nullptr;
+            break;
+        }
+    });
+    EXPECT_EQ(visited.size(), 3u);
+}
+
 struct Walker {
     Scene scene;
     GameObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
@@ -766,12 +1027,12 @@ class CollisionMeshFiles : public ::testing::TestWithParam<MeshFileCase> {};
 
 TEST_P(CollisionMeshFiles, LoadOrSayWhatIsWrong) {
     const MeshFileCase& param = GetParam();
-    const auto file = std::filesystem::temp_directory_path() / (std::string("arpg-mesh-") + param.name + ".json");
+    const testing_support::TempFolder folder("arpg-mesh");
+    const auto file = folder / (std::string(param.name) + ".json");
     std::ofstream(file) << param.text;
     World world;
     std::string error;
     const auto mesh = CollisionMesh::LoadAsset(file, world, error);
-    std::filesystem::remove(file);
     if (*param.message == 0) {
         ASSERT_TRUE(mesh) << error;
         EXPECT_EQ(mesh->indices().size(), 3u);
@@ -790,7 +1051,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeshFileCase{"NoTriangles", R"({"positions": [[0,0,0]]})", "\"triangles\""},
         MeshFileCase{"BadPosition", R"({"positions": [[0,0]], "triangles": [0,0,0]})", "/positions/0"},
         MeshFileCase{"IndexOutOfRange", R"({"positions": [[0,0,0]], "triangles": [0,0,7]})", "only 1 vertices"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PhysicsComponents, AreRegisteredByName) {
     World world;

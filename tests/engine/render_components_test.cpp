@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/script/ScriptRunner.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -24,10 +25,7 @@ namespace {
 // A content folder of its own per test, with a texture, a mesh file and two materials.
 class RenderContent : public ::testing::Test {
 protected:
-    RenderContent()
-        : dir_(std::filesystem::path(::testing::TempDir()) /
-               ("render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        std::filesystem::remove_all(dir_);
+    RenderContent() : dir_(folder_.path()) {
         for (const char* sub : {"textures", "meshes", "materials", "scenes"}) {
             std::filesystem::create_directories(dir_ / sub);
         }
@@ -53,6 +51,7 @@ protected:
         return *world_;
     }
 
+    testing_support::TempFolder folder_{"arpg-render-content"};
     std::filesystem::path dir_;
     std::unique_ptr<TestWorld> world_;
 };

@@ -17,6 +17,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
+#include "support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MeshFiles, ReportAMissingFileWithoutThrowing) {
     const auto result = LoadMeshFile("/nonexistent/mesh.json");
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("cannot open"), std::string::npos);
+    EXPECT_NE(result.error.find("/nonexistent/mesh.json: cannot be read (no such file)"), std::string::npos)
+        << result.error;
 }
 
 // ---------------------------------------------------------------- camera maths (no GL)
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FogModes,
                                            FogCase{"Exponential", FogMode::Exponential, 0, 0, 0.1f, std::exp(-0.4f)},
                                            FogCase{"ExponentialSquared", FogMode::ExponentialSquared, 0, 0, 0.2f,
                                                    std::exp(-0.64f)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OffscreenRendering, FogSwitchedOffLeavesTheSurfaceColour) {
     SubmitBox(red_, {0, 0, 0});
@@ -403,6 +406,17 @@ TEST_F(OffscreenRendering, TransparentMaterialsBlendOverTheBackground) {
     ExpectColor(PixelAt(Render(), 0.5f, 0.5f), {128, 0, 128, 255}, 3);
 }
 
+TEST_F(OffscreenRendering, TransparentObjectsDrawFarthestFirstWhateverTheOrderGiven) {
+    DrawMaterial nearGreen = red_, farRed = red_;
+    nearGreen.color = {0, 1, 0, 0.5f};
+    farRed.color = {1, 0, 0, 0.5f};
+    nearGreen.transparent = farRed.transparent = true;
+    SubmitBox(nearGreen, {0, 0, -2}, 1.0f);
+    SubmitBox(farRed, {0, 0, 1}, 1.0f);
+    // Red over blue first, then green over both: (0.25, 0.5, 0.25).
+    ExpectColor(PixelAt(Render(), 0.5f, 0.5f), {64, 128, 64, 255}, 3);
+}
+
 TEST_F(OffscreenRendering, BatchesObjectsThatShareMeshTextureAndShader) {
     for (int i = 0; i < 100; ++i) {
         DrawMaterial m = red_;
@@ -444,10 +458,10 @@ TEST_F(OffscreenRendering, OverlayPassesDrawAfterTheCamerasUntilRemoved) {
 TEST_F(OffscreenRendering, ScreenshotsSaveTheFrameAsPng) {
     SubmitBox(red_, {0, 0, 0});
     const Image frame = Render();
-    const auto path = std::filesystem::temp_directory_path() / "arpg-render-test-shot.png";
+    const testing_support::TempFolder folder("arpg-render");
+    const auto path = folder / "shot.png";
     ASSERT_EQ(SavePng(frame, path.string()), "");
     const ImageLoadResult loaded = LoadImageFile(path.string());
-    std::filesystem::remove(path);
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_EQ(loaded.image.width, frame.width);
     EXPECT_EQ(loaded.image.height, frame.height);

@@ -2,9 +2,11 @@
 
 #include "engine/scene/World.h"
 #include "engine/store/Settings.h"
+#include "support/OrdinaryUser.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -30,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SettingsStore;
 using engine::StoreOpenOutcome;
+using testing_support::AsOrdinaryUser;
 
 // A private folder per test, removed afterwards.
 class StoreTest : public ::testing::Test {
@@ -293,6 +296,13 @@ void WriteHealthyStore(const fs::path& file) {
     store.Commit();
 }
 
+// Writes the header's user version (the layout version), big-endian at offset 60.
+void SetLayoutVersion(const fs::path& file, int32_t version) {
+    std::string bytes = ReadBytes(file);
+    for (int i = 0; i < 4; ++i) bytes[63 - i] = static_cast<char>((static_cast<uint32_t>(version) >> (8 * i)) & 0xff);
+    WriteBytes(file, bytes);
+}
+
 struct Damage {
     const char* name;
     std::function<void(const fs::path&)> apply;
@@ -316,9 +326,7 @@ const Damage kDamages[] = {
     {"ForeignLayoutVersion",
      [](const fs::path& file) {
          WriteHealthyStore(file);
-         std::string bytes = ReadBytes(file);
-         bytes[63] = 7;  // the header's user version, big-endian at offset 60
-         WriteBytes(file, bytes);
+         SetLayoutVersion(file, -1);
      }},
 };
 
@@ -349,7 +357,7 @@ TEST_P(SettingsStoreDamageCases, DamagedFileIsMovedAsideAndReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, SettingsStoreDamageCases, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreDamage, SecondDamageDoesNotOverwriteTheFirstMovedAsideFile) {
     auto openDamaged = [this](const std::string& bytes) {
@@ -363,6 +371,119 @@ TEST_F(SettingsStoreDamage, SecondDamageDoesNotOverwriteTheFirstMovedAsideFile) 
     EXPECT_NE(first, second);
     EXPECT_EQ(ReadBytes(first), "first damaged file");
     EXPECT_EQ(ReadBytes(second), "second damaged file");
+}
+
+// Conditions that say nothing about the file: it must stay where it is, byte for byte, and be
+// whole again once the condition is gone.
+struct NotDamage {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+    std::function<void(const fs::path&)> undo;
+    const char* message;
+};
+
+::testing::AssertionResult NothingMovedAside(const fs::path& dir) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find("damaged") != std::string::npos)
+            return ::testing::AssertionFailure() << "moved aside: " << entry.path();
+    return ::testing::AssertionSuccess();
+}
+
+fs::path Wal(const fs::path& file) {
+    return fs::path(file.string() + "-wal");
+}
+
+const NotDamage kNotDamages[] = {
+    {"NewerLayout", [](const fs::path& file) { SetLayoutVersion(file, 2); },
+     [](const fs::path& file) { SetLayoutVersion(file, 1); }, "written by a newer version of the game"},
+    {"LogPathIsAFolder", [](const fs::path& file) { fs::create_directory(Wal(file)); },
+     [](const fs::path& file) { fs::remove(Wal(file)); }, "cannot be used"},
+};
+
+class SettingsStoreNotDamageCases : public StoreTest, public ::testing::WithParamInterface<NotDamage> {};
+
+TEST_P(SettingsStoreNotDamageCases, HealthyFileIsLeftInPlaceAndReported) {
+    WriteHealthyStore(file_);
+    GetParam().apply(file_);
+    const std::string bytes = ReadBytes(file_);
+    {
+        SettingsStore store;
+        const engine::StoreOpenResult result = store.Open(file_);
+        EXPECT_EQ(result.outcome, StoreOpenOutcome::MemoryOnly) << result.message;
+        EXPECT_NE(result.message.find(file_.string()), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(GetParam().message), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("will not be saved"), std::string::npos) << result.message;
+        store.SetInt("Key0", 5);
+        EXPECT_TRUE(store.Commit().ok);
+    }
+    EXPECT_EQ(ReadBytes(file_), bytes) << "the file is left as it was";
+    EXPECT_TRUE(NothingMovedAside(dir_));
+
+    GetParam().undo(file_);
+    SettingsStore reopened;
+    OpenExpecting(reopened, StoreOpenOutcome::Opened);
+    EXPECT_EQ(reopened.GetString("Key0"), "value");
+    EXPECT_EQ(reopened.GetString("Key1999"), "value");
+}
+
+INSTANTIATE_TEST_SUITE_P(NotDamage, SettingsStoreNotDamageCases, ::testing::ValuesIn(kNotDamages),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SettingsStoreDamage, OneUnreadableRowIsSkippedAndKept) {
+    WriteHealthyStore(file_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "INSERT INTO prefs VALUES('Odd', 9, 'x'), ('Wrong', 0, 'text')", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    for (int open = 0; open < 2; ++open) {
+        SettingsStore store;
+        const engine::StoreOpenResult result = store.Open(file_);
+        ASSERT_EQ(result.outcome, StoreOpenOutcome::Opened) << result.message;
+        EXPECT_EQ(result.skipped, 2u);
+        EXPECT_NE(result.message.find("loaded 2000 values; skipped 2"), std::string::npos) << result.message;
+        EXPECT_EQ(store.GetString("Key1999"), "value");
+        EXPECT_FALSE(store.HasKey("Odd"));
+        store.SetInt("Key0", 1);
+        ASSERT_TRUE(store.Commit().ok) << "the rows read are saved as usual; the others stay as found";
+    }
+}
+
+TEST_F(SettingsStoreDamage, ReadOnlyFileIsReadAndLeftAlone) {
+    WriteHealthyStore(file_);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::all);
+    const std::string bytes = ReadBytes(file_);
+    AsOrdinaryUser(dir_, [&] {
+        SettingsStore store;
+        const engine::StoreOpenResult result = store.Open(file_);
+        std::cerr << result.message << "\n";
+        store.SetInt("Key0", 1);
+        return result.outcome == StoreOpenOutcome::MemoryOnly &&
+               result.message.find("read-only") != std::string::npos && store.GetString("Key1999") == "value" &&
+               store.Commit().ok && store.file().empty();
+    });
+    EXPECT_EQ(ReadBytes(file_), bytes);
+    EXPECT_TRUE(NothingMovedAside(dir_));
+}
+
+TEST_F(SettingsStoreDamage, ReadOnlyFolderIsNotTakenForDamage) {
+    WriteHealthyStore(file_);
+    fs::permissions(file_, fs::perms::all);
+    const std::string bytes = ReadBytes(file_);
+    AsOrdinaryUser(dir_, [&] {
+        fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+        SettingsStore store;
+        const engine::StoreOpenResult result = store.Open(file_);
+        std::cerr << result.message << "\n";
+        fs::permissions(dir_, fs::perms::owner_all);
+        return result.outcome == StoreOpenOutcome::MemoryOnly && result.movedTo.empty() &&
+               result.message.find("will not be saved") != std::string::npos;
+    });
+    EXPECT_EQ(ReadBytes(file_), bytes);
+    EXPECT_TRUE(NothingMovedAside(dir_));
 }
 
 TEST_F(SettingsStoreDamage, EmptyFileIsTakenAsNewStore) {

@@ -8,6 +8,7 @@
 #include "combat/AttackTriggerC.h"
 #include "common/GameState.h"
 #include "engine/input/Input.h"
+#include "flow/EndingC.h"
 #include "flow/FlowRig.h"
 #include "flow/FlowState.h"
 #include "flow/GameOverC.h"
@@ -334,6 +335,21 @@ TEST_F(GameOver, WithNoRespawnPointTheRetryStandsAtTheOrigin) {
     engine::GameObject* player = w.FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(Near(player->transform().position()), engine::vec3(0, 0.2f, 0));
+}
+
+TEST_F(Flow, TheEndingShowsAtOnceAndBackToTitleDropsThePlayerAndLoadsTheTitle) {
+    ASSERT_TRUE(w.LoadSceneNow("FlowMapA").ok());
+    Arrive("");
+    auto& ending = w.CreateObject("Ending").AddComponent<game::EndingC>();
+    ending.lines = {"The warden is defeated."};
+    w.Run(1);
+    EXPECT_TRUE(testing_support::Shows(w, "The End"));
+    EXPECT_TRUE(testing_support::Shows(w, "The warden is defeated."));
+    EXPECT_TRUE(w.input->cursorVisible());
+    ASSERT_TRUE(testing_support::ClickText(w, "Back to Title"));
+    w.Run(1);
+    EXPECT_EQ(w.activeScene().name, "FlowTitle");
+    EXPECT_EQ(w.FindWithTag("Player"), nullptr);
 }
 
 }  // namespace

@@ -42,6 +42,17 @@ TEST(SummaryStep, ReadsFieldsCountsObjectsAndKeepsTextInOrder) {
               (std::vector<std::string>{"Level reached: 3", "Bodies: 2", "Monsters left: 1", "Skills cast: Fireball"}));
 }
 
+TEST(SummaryStep, ShowsStoredValuesAndFailsOnANameNothingWasStoredAs) {
+    SummaryRig rig;
+    const engine::ScriptOutcome outcome = rig.Play(R"([ { "store": "Hero.StatusC.level", "as": "level" },
+        { "summary": [ { "label": "Level reached", "stored": "level" } ] } ])");
+    ASSERT_TRUE(outcome.passed) << outcome.message;
+    EXPECT_EQ(rig.lines, (std::vector<std::string>{"Level reached: 3"}));
+    const engine::ScriptOutcome missing = rig.Play(R"([ { "summary": [ { "label": "Gold", "stored": "gold" } ] } ])");
+    EXPECT_FALSE(missing.passed);
+    EXPECT_NE(missing.message.find("nothing stored as \"gold\""), std::string::npos) << missing.message;
+}
+
 TEST(SummaryStep, AnUnreadablePathFailsTheStepAndAddsNoLine) {
     SummaryRig rig;
     const engine::ScriptOutcome outcome = rig.Play(R"([ { "summary": [

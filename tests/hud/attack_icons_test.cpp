@@ -7,6 +7,7 @@
 #include "combat/AttackTriggerC.h"
 #include "common/GameState.h"
 #include "common/WindowPause.h"
+#include "engine/app/Application.h"
 #include "engine/gui/Gui.h"
 #include "hud/AttackIconsC.h"
 #include "status/StatusC.h"
@@ -45,6 +46,7 @@ protected:
     }
 
     TestWorld world;
+    Application& app = world.AddSubsystem<Application>();  // a desktop: no touch controls
     Gui& gui = world.AddSubsystem<Gui>(world);
     GameObject& player = world.CreateObject("Hero");
     game::StatusC* status = nullptr;
@@ -94,6 +96,13 @@ TEST_F(AttackIcons, SlotIconsHideWhileAWindowOrAConversationHoldsThePlayer) {
     game::GameState::Of(world).freezeAll = false;
     world.Step(kFrame);
     EXPECT_EQ(Drawn("Slot0").size(), 2u);
+}
+
+TEST_F(AttackIcons, SlotIconsGiveWayToTheTouchControlsSkillButtons) {
+    GiveSkill(0, "Slot0");
+    app.touchControls = true;
+    world.Step(kFrame);
+    EXPECT_TRUE(Drawn("Slot0").empty());
 }
 
 }  // namespace

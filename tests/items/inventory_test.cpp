@@ -194,7 +194,9 @@ TEST_F(Inventory, BagOperationsGiveTheResultsCallersCheck) {
         EXPECT_EQ(c.act(inv()), c.result);
         EXPECT_EQ(inv().itemSlot, c.idsAfter);
         EXPECT_EQ(inv().itemQuantity, c.quantitiesAfter);
-        if (*c.logged) EXPECT_TRUE(world.log().Contains(c.logged)) << c.logged;
+        if (*c.logged) {
+            EXPECT_TRUE(world.log().Contains(c.logged)) << c.logged;
+        }
     }
 }
 

@@ -171,7 +171,9 @@ TEST_F(Shop, PricesAndLimitsOfBuyingAndSelling) {
         c.trade(*shop);
         EXPECT_EQ(inv().cash, c.cashAfter);
         EXPECT_EQ(shop->buyerror, *c.error != 0);
-        if (*c.error) EXPECT_EQ(shop->buyErrorLog, c.error);
+        if (*c.error) {
+            EXPECT_EQ(shop->buyErrorLog, c.error);
+        }
         EXPECT_EQ(Adverts(), c.adverts);
         EXPECT_TRUE(c.bagAfter(inv()));
     }

@@ -24,6 +24,7 @@ public:
     bool useMecanim = false;
     bool isCasting = false;
     bool flinch = false;
+    bool freeze = false;
     AimType aimingType = AimType::Normal;
     engine::ObjectRef cameraZoomPoint;
     engine::ObjectRef Maincam;
@@ -37,12 +38,14 @@ public:
     void SetRaycastAiming(bool on) override { aimingType = on ? AimType::Raycast : AimType::Normal; }
     engine::GameObject* CameraZoomPoint() const override { return cameraZoomPoint; }
     engine::GameObject* MainCamera() const override { return Maincam; }
+    void SetFreeze(bool on) override { freeze = on; }
 
     static void Describe(engine::TypeBuilder<AttackTriggerC>& t) {
         t.Field("mainModel", &AttackTriggerC::mainModel)
             .Field("useMecanim", &AttackTriggerC::useMecanim)
             .Field("isCasting", &AttackTriggerC::isCasting)
             .Field("flinch", &AttackTriggerC::flinch)
+            .Field("freeze", &AttackTriggerC::freeze)
             .Field("aimingType", &AttackTriggerC::aimingType)
             .Field("cameraZoomPoint", &AttackTriggerC::cameraZoomPoint)
             .Field("Maincam", &AttackTriggerC::Maincam);

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/AttackKeysC.h"
 #include "combat/AttackTriggerC.h"
+#include "common/ClipPlayback.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "movement/ARPGcameraC.h"
-#include "combat/AttackKeysC.h"
 #include "movement/CharacterMotorC.h"
-#include "common/ClipPlayback.h"
 #include "movement/MouseOrbitC.h"
 #include "status/StatusC.h"
 #include "support/GameplayWorld.h"
@@ -112,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, MouseOrbit,
                          ::testing::Values(OrbitCase{"Locked", false, 1.0f, 5.0f},
                                            OrbitCase{"Unlocked", true, 1.0f, 0.0f},
                                            OrbitCase{"Paused", false, 0.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

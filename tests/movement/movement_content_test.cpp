@@ -14,13 +14,14 @@
 #include "movement/SwitchAimModeC.h"
 #include "movement/UpperBodyAnimationMixC.h"
 
+#include "support/TempFolder.h"
+
 namespace movement_test {
 namespace {
 
 std::string WriteScene(const std::string& name, const std::string& text) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "movement";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / (name + ".json");
+    static const testing_support::TempFolder folder("arpg-movement");
+    const auto file = folder / (name + ".json");
     std::ofstream(file) << text;
     return file.string();
 }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "support/CombatKit.h"
 #include "common/GameState.h"
+#include "support/CombatKit.h"
 #include "world/GlobalConditionC.h"
 
 using namespace engine;
@@ -22,7 +22,6 @@ enum Buff { kBarrier = 1, kMagicBarrier = 2, kBrave = 3, kFaith = 4 };
 
 class Conditions : public ::testing::Test {
 protected:
-
     /// Seconds of game time since the condition was applied.
     double Elapsed() const { return world.time().time - start; }
     void Apply(int code, float dur) {
@@ -132,8 +131,12 @@ TEST_P(Resistance, GivesAChanceOfOneHundredMinusTheResistance) {
         world.Step(kFrame);
         ASSERT_FALSE(s.silence);
     }
-    if (c.alwaysHolds) EXPECT_EQ(held, 200);
-    if (c.neverHolds) EXPECT_EQ(held, 0);
+    if (c.alwaysHolds) {
+        EXPECT_EQ(held, 200);
+    }
+    if (c.neverHolds) {
+        EXPECT_EQ(held, 0);
+    }
     if (!c.alwaysHolds && !c.neverHolds) {
         EXPECT_GT(held, 0);
         EXPECT_LT(held, 200);

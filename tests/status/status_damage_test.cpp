@@ -9,6 +9,7 @@
 #include "engine/store/Settings.h"
 #include "status/GainEXPC.h"
 #include "support/CombatKit.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using game::StatusC;
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DamageArithmetic,
                                            DamageCase{"NegativeRawTimesBigMultiplier", 10, 20, 0, 0, 300, 1},
                                            DamageCase{"BarrierCounts", 50, 0, 0, 30, 100, 20},
                                            DamageCase{"DoubleDamage", 40, 5, 5, 0, 200, 60}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DamageOrder, MagicHitsMeetOnlyTheMagicDefences) {
     TestWorld world;
@@ -185,8 +186,8 @@ public:
 };
 
 TEST(PlayerDeath, WritesTheCarriedOverRecordBeforeTheInterfaceGoes) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "player_death_record";
-    std::filesystem::remove_all(dir);
+    const testing_support::TempFolder folder("arpg-death-record");
+    const std::filesystem::path dir = folder.path();
     TestWorld world;
     auto& settings = world.AddSubsystem<Settings>(world, dir);
     StatusC& hero = MakeCharacter(world, "Hero", "Player");

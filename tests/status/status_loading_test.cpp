@@ -10,6 +10,7 @@
 #include "combat/HealingSkillC.h"
 #include "status/HpMpRegenC.h"
 #include "support/CombatKit.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using game::StatusC;
@@ -56,7 +57,8 @@ TEST(StatusLoading, ReadsNestedRecordsReferencesAndClipsAndKeepsTheDefaultsOfThe
 
 TEST(StatusLoading, AWrongTypeFailsWithThePath) {
     TestWorld world;
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "bad_status.json";
+    const testing_support::TempFolder folder("arpg-status");
+    const std::filesystem::path file = folder / "bad_status.json";
     std::ofstream(file) << R"({ "objects": [ { "name": "X", "components": [
         { "type": "StatusC", "statusResist": { "poisonResist": "lots" } } ] } ] })";
     const LoadResult r = world.LoadSceneNow(file.string());

@@ -10,6 +10,7 @@
 #include "world/GateC.h"
 #include "world/GlobalConditionC.h"
 #include "world/PickupKeyC.h"
+#include "world/SetEventVarC.h"
 
 using namespace engine;
 using game::EvAction;
@@ -213,6 +214,27 @@ TEST_F(Gate, WithTwoKeysRaisesEventZeroAndMovesForItsDuration) {
     const vec3 moved = gate->transform().position() - start;
     EXPECT_NEAR(moved.y, 15.0f, 0.2f);
     EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
+}
+
+TEST(SetEventVar, RaisesItsVariableOnEnteringAndNeverLowersIt) {
+    GameplayWorld world;
+    auto& vars = game::GameState::Of(world).eventVar;
+    vars[4] = 7;
+    for (const int value : {3, 9}) {
+        auto& setter = world.CreateObject("BossBody").AddComponent<game::SetEventVarC>();
+        setter.eventId = 4;
+        setter.value = value;
+        world.Run(1);
+    }
+    EXPECT_EQ(vars[4], 9);
+}
+
+TEST(SetEventVar, AnIdOutsideTheVariablesIsLoggedAndIgnored) {
+    GameplayWorld world;
+    auto& setter = world.CreateObject("BossBody").AddComponent<game::SetEventVarC>();
+    setter.eventId = 20;
+    world.Run(1);
+    EXPECT_EQ(world.log().Count("outside the event variables"), 1u);
 }
 
 }  // namespace

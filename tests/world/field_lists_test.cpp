@@ -30,8 +30,9 @@ void ExpectFields(const engine::RecordDesc& record, const Json& defaults, const 
     ASSERT_EQ(record.fields.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_EQ(record.fields[k].name, expected[k].first) << "field " << k;
-        if (expected[k].second != kAny)
+        if (expected[k].second != kAny) {
             EXPECT_EQ(defaults.at(expected[k].first), expected[k].second) << expected[k].first;
+        }
     }
 }
 

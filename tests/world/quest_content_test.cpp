@@ -37,8 +37,8 @@ TEST(QuestContent, TheChainOfThreeQuestsRunsOnTwoGiversAndPaysEachOfItsRewards) 
     ASSERT_TRUE(log->questDataBase);
     const auto* data = log->questDataBase->GetComponent<game::QuestDataC>();
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->questData.size(), 4u);
-    for (int id = 1; id <= 3; ++id) {
+    ASSERT_EQ(data->questData.size(), 6u);
+    for (int id = 1; id <= 5; ++id) {
         SCOPED_TRACE(id);
         const game::Quest& q = data->questData[id];
         EXPECT_FALSE(q.questName.empty());
@@ -80,8 +80,10 @@ TEST(QuestContent, OnlyAGoblinsBodyCountsTowardTheGoblinHunt) {
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->questId, 2);
     EXPECT_EQ(counter->type, game::progressType::Auto);
-    for (const char* other : {"BatBody", "ShamanBody"})
-        EXPECT_EQ(Loaded(world, other)->GetComponent<game::QuestProgressiveC>(), nullptr) << other;
+    EXPECT_EQ(Loaded(world, "ShamanBody")->GetComponent<game::QuestProgressiveC>(), nullptr);
+    const auto* bats = Loaded(world, "BatBody")->GetComponent<game::QuestProgressiveC>();
+    ASSERT_NE(bats, nullptr);
+    EXPECT_EQ(bats->questId, 4) << "a bat counts toward the town guard's hunt, not the goblin hunt";
 }
 
 TEST(TransferContent, TeleportersCheckpointsAndResetZonesAreVolumesReadyToPlace) {

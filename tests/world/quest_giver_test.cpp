@@ -359,7 +359,9 @@ TEST(QuestProp, ActsOnItsObjectOnlyWhileItsQuestIsInRange) {
         switch (c.by) {
             case game::SpawmQType::Instantiate:
                 ASSERT_EQ(world.ObjectsNamed("Rockfall").size(), c.acts ? 2u : 1u);
-                if (c.acts) EXPECT_EQ(world.ObjectsNamed("Rockfall")[1]->transform().position(), vec3(3, 0, 7));
+                if (c.acts) {
+                    EXPECT_EQ(world.ObjectsNamed("Rockfall")[1]->transform().position(), vec3(3, 0, 7));
+                }
                 break;
             case game::SpawmQType::Active:
                 EXPECT_EQ(rock.activeSelf(), c.acts);

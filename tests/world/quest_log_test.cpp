@@ -114,7 +114,9 @@ TEST(QuestLog, TakesProgressesFinishesAndCancelsAsTheTableSays) {
         EXPECT_EQ(c.operation(*world.quests), c.result);
         EXPECT_EQ(world.Slots(), c.slotsAfter);
         EXPECT_EQ(world.quests->questProgress[c.quest], c.counterAfter);
-        if (c.logLine) EXPECT_EQ(world.log().Count(c.logLine), 1u);
+        if (c.logLine) {
+            EXPECT_EQ(world.log().Count(c.logLine), 1u);
+        }
     }
 }
 

@@ -213,15 +213,15 @@ private:
 
 }  // namespace
 
-int AnimatorLayerDef::FindState(std::string_view name) const {
+int AnimatorLayerDef::FindState(std::string_view stateName) const {
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == name) return static_cast<int>(i);
+        if (states[i].name == stateName) return static_cast<int>(i);
     return -1;
 }
 
-int AnimatorController::FindParameter(std::string_view name) const {
+int AnimatorController::FindParameter(std::string_view parameterName) const {
     for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == name) return static_cast<int>(i);
+        if (parameters[i].name == parameterName) return static_cast<int>(i);
     return -1;
 }
 

@@ -1,10 +1,11 @@
 #include "engine/anim/JsonReader.h"
 
 #include "engine/anim/AnimationLoadError.h"
+#include "engine/core/ContentFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 
 namespace engine::anim_json {
 
@@ -39,7 +40,9 @@ float Reader::Number(const json& j, const std::string& path) const {
 
 int Reader::Integer(const json& j, const std::string& path) const {
     if (!j.is_number_integer()) Fail(path, "expected an integer");
-    return j.get<int>();
+    const double value = j.get<double>();
+    if (value < INT32_MIN || value > INT32_MAX) Fail(path, "integer out of the 32-bit range");
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 bool Reader::Bool(const json& j, const std::string& path) const {
@@ -63,13 +66,12 @@ const json* Reader::Member(const json& object, std::string_view key) {
 }
 
 json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw AnimationLoadError(file.string() + ": cannot be opened");
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        throw AnimationLoadError(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
+    std::string text, error;
+    if (!ReadContentFile(file, text, error)) throw AnimationLoadError(error);
+    json document;
+    if (auto reason = ParseJson(text, document))
+        throw AnimationLoadError(file.string() + ": not valid JSON (" + *reason + ")");
+    return document;
 }
 
 }  // namespace engine::anim_json

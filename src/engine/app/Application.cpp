@@ -1,11 +1,14 @@
 #include "engine/app/Application.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "engine/store/SettingsStore.h"
 
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -69,6 +72,14 @@ std::string_view Application::PlatformName(Platform platform) {
             break;
     }
     return "Other";
+}
+
+std::filesystem::path Application::WritableFolder() {
+    char* path = SDL_GetPrefPath("", "arpg");
+    if (!path) return DefaultDataDir();
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
 }
 
 void Application::Quit() {

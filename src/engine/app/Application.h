@@ -3,6 +3,7 @@
 // Application services: which platform the game runs on, asking the game to quit, and opening
 // a web address in the system browser.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,15 @@ public:
     /// "Linux", "Windows", "MacOS", "Android", "IOS" or "Other".
     static std::string_view PlatformName(Platform platform);
     static bool IsMobile(Platform platform) { return platform == Platform::Android || platform == Platform::IOS; }
+
+    /// The platform's writable folder for this app (SDL's pref path: the app's internal storage
+    /// on Android, $XDG_DATA_HOME/arpg or ~/.local/share/arpg on Linux), made if missing; the
+    /// settings store's default folder when that cannot be had.
+    static std::filesystem::path WritableFolder();
+
+    /// Whether the on-screen touch controls are shown: always on phones; on a desktop when asked
+    /// (the `--touch-controls` flag), so the touch layout can be played and seen there.
+    bool touchControls = IsMobile(platform());
 
     /// Asks the frame loop to stop after the current frame.
     void Quit();

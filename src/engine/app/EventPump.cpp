@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/Application.h"
+#include "engine/app/Lifecycle.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/InputEvents.h"
 #include "engine/render/Graphics.h"
@@ -57,12 +58,16 @@ void EventPump::FrameBegin() {
     Application* app = world_.Get<Application>();
     SDL_Event event;
     Gui* gui = world_.Get<Gui>();
+    Lifecycle* lifecycle = world_.Get<Lifecycle>();
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT && app) app->Quit();
         if (event.type == SDL_KEYDOWN && !event.key.repeat && IsFullscreenToggle(event.key.keysym)) {
             if (Window* window = WindowOf(world_)) window->SetFullscreen(!window->fullscreen());
         }
         if (input) KeepCursor(*input, event);
+        if (lifecycle && (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERBACKGROUND))
+            lifecycle->EnterBackground();
+        if (lifecycle && event.type == SDL_APP_DIDENTERFOREGROUND) lifecycle->EnterForeground();
         if (input) HandleInputEvent(*input, event);
         if (gui) FeedTyping(*gui, event);
     }

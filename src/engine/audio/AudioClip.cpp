@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/ContentFile.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -24,8 +25,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::filesystem::path& fil
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, const AudioDevice* device,
                                            std::string& error) {
     const std::string path = file.string();
+    std::string data;
+    if (!ReadContentFile(file, data, error)) return nullptr;
     if (device && !device->silent()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
         if (!chunk) {
             error = path + ": not a sound file (" + Mix_GetError() + ")";
             return nullptr;
@@ -40,7 +43,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, co
     SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &samples, &bytes)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, &wav, &samples, &bytes)) {
         error = path + ": not a sound file (" + SDL_GetError() + ")";
         return nullptr;
     }

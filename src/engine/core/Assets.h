@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeindex>
 
 #include "engine/core/Reflect.h"
@@ -42,7 +43,8 @@ public:
         const Key key{std::type_index(typeid(T)), std::string(name)};
         if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
         const std::filesystem::path file = PathOf(T::kAssetFolder, name, T::kAssetExtension);
-        if (!std::filesystem::exists(file)) {
+        // Only a missing file is "no asset"; every other trouble with the path is the loader's to name.
+        if (std::error_code ec; std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
             error =
                 "no " + std::string(T::kAssetFolder) + " asset \"" + std::string(name) + "\" (" + file.string() + ")";
             return nullptr;

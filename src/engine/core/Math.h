@@ -15,6 +15,10 @@ using glm::vec4;
 /// A rectangle: x, y, width, height.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
+    // Written out so that Rect(x, y, w, h) builds on every compiler, not only those that take
+    // parenthesised aggregate initialisation.
+    constexpr Rect() = default;
+    constexpr Rect(float left, float top, float w, float h) : x(left), y(top), width(w), height(h) {}
     bool Contains(vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
     vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool operator==(const Rect&) const = default;

@@ -1,8 +1,12 @@
 #include "engine/core/Reflect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 
@@ -77,13 +81,34 @@ bool Expect(bool ok, const char* expected, const Json& j, LoadContext& ctx) {
     return ctx.Fail(std::string("expected ") + expected + ", found " + JsonKindName(j));
 }
 
+bool FloatFromJson(const Json& j, float& out, LoadContext& ctx) {
+    const std::optional<float> v = FloatOf(j);
+    if (!v) return ctx.Fail("number out of the float range");
+    out = *v;
+    return true;
+}
+
 bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* expected,
                 LoadContext& ctx) {
     bool ok = j.is_array() && j.size() >= minCount && j.size() <= maxCount;
     if (ok)
         for (const Json& e : j) ok = ok && e.is_number();
     if (!Expect(ok, expected, j, ctx)) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        PathScope scope(ctx, i);
+        if (!FloatFromJson(j[i], out[i], ctx)) return false;
+    }
+    return true;
+}
+
+// A JSON integer within the 32-bit range (unsigned ones past it included, which a signed read
+// would wrap into small numbers).
+bool IntFromJson(const Json& j, int& out, LoadContext& ctx) {
+    const bool inRange = j.is_number_unsigned()
+                             ? j.get<std::uint64_t>() <= INT32_MAX
+                             : j.get<std::int64_t>() >= INT32_MIN && j.get<std::int64_t>() <= INT32_MAX;
+    if (!inRange) return ctx.Fail("integer out of the 32-bit range");
+    out = static_cast<int>(j.get<std::int64_t>());
     return true;
 }
 
@@ -116,10 +141,7 @@ const TypeDesc& TypeOf<int>() {
         TypeKind::Int,
         [](void* f, const Json& j, LoadContext& ctx) {
             if (!Expect(j.is_number_integer(), "an integer", j, ctx)) return false;
-            const auto v = j.get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) return ctx.Fail("integer out of the 32-bit range");
-            *static_cast<int*>(f) = static_cast<int>(v);
-            return true;
+            return IntFromJson(j, *static_cast<int*>(f), ctx);
         },
         [](const void* f) { return Json(*static_cast<const int*>(f)); });
     return d;
@@ -131,8 +153,7 @@ const TypeDesc& TypeOf<float>() {
         TypeKind::Float,
         [](void* f, const Json& j, LoadContext& ctx) {
             if (!Expect(j.is_number(), "a number", j, ctx)) return false;
-            *static_cast<float*>(f) = j.get<float>();
-            return true;
+            return FloatFromJson(j, *static_cast<float*>(f), ctx);
         },
         [](const void* f) { return Json(*static_cast<const float*>(f)); });
     return d;
@@ -287,18 +308,29 @@ void RecordRemap(const RecordDesc& record, void* owner, const RefRemap& remap) {
 }
 
 namespace detail {
+namespace {
+
+std::string EntryNames(std::span<const EnumEntry> entries) {
+    std::string names;
+    for (const EnumEntry& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
+    return names;
+}
+
+}  // namespace
 
 bool EnumFromJson(int& out, const Json& json, std::span<const EnumEntry> entries, LoadContext& ctx) {
     if (json.is_number_integer()) {
-        out = json.get<int>();
-        return true;
+        if (!IntFromJson(json, out, ctx)) return false;
+        if (entries.empty() ||
+            std::any_of(entries.begin(), entries.end(), [&](const EnumEntry& e) { return e.value == out; }))
+            return true;
+        return ctx.Fail("no value " + std::to_string(out) + "; expected one of " + EntryNames(entries));
     }
     if (json.is_string()) {
         const std::string name = json.get<std::string>();
         for (const EnumEntry& e : entries)
             if (name == e.name) return out = e.value, true;
-        std::string names;
-        for (const EnumEntry& e : entries) names += (names.empty() ? "" : ", ") + std::string(e.name);
+        const std::string names = EntryNames(entries);
         return ctx.Fail("unknown value \"" + name + "\"" + (names.empty() ? "" : "; expected one of " + names));
     }
     return Expect(false, "an enumeration name or number", json, ctx);

@@ -1,6 +1,7 @@
 #pragma once
 // Template machinery behind Reflect.h; not meant to be read for the API.
 
+#include <cmath>
 #include <concepts>
 #include <tuple>
 #include <utility>
@@ -183,7 +184,8 @@ bool FromValue(const Value& v, P& out) {
     using D = std::remove_cvref_t<P>;
     if constexpr (std::is_same_v<D, int>) {
         if (auto* i = std::get_if<int>(&v)) return out = *i, true;
-        if (auto* f = std::get_if<float>(&v); f && *f == static_cast<float>(static_cast<int>(*f)))
+        // Whole floats only, and only those an int can hold: converting any other is undefined.
+        if (auto* f = std::get_if<float>(&v); f && *f >= -2147483648.0f && *f < 2147483648.0f && *f == std::trunc(*f))
             return out = static_cast<int>(*f), true;
         if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
         return false;

@@ -8,7 +8,7 @@
 #include "engine/gui/TextEditing.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NativeWindow.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -68,7 +68,7 @@ Gui::Gui(World& world, const std::string& fontFile) : world_(world), surface_(fo
 Gui::~Gui() {
     // The world takes its subsystems down in the reverse order of adding, so the graphics that
     // was there before the Gui still has its GL context here.
-    if (overlayPass_) graphics_->renderer()->RemoveOverlayPass({overlayPass_});
+    if (overlay_) graphics_->RemoveOverlay(overlay_);
     surface_.ReleaseGl();
 }
 
@@ -77,21 +77,56 @@ void Gui::UseGraphics() {
     if (!graphics_) return;
     const glm::ivec2 size = graphics_->screenSize();
     screenSize_ = {float(size.x), float(size.y)};
-    if (graphics_->drawing() && !overlayPass_)
-        overlayPass_ = graphics_->renderer()->AddOverlayPass([this](glm::ivec2) { surface_.RenderGl(); }).id;
+    if (graphics_->window() && !overlay_) {
+        overlay_ =
+            graphics_->AddOverlay({[this](glm::ivec2) { surface_.RenderGl(graphics_->window()->native().glslVersion); },
+                                   [this] { surface_.ReleaseGl(); }});
+    }
 }
 
 void Gui::ReadPointer(const Input& in) {
     // Input counts from the bottom-left corner, the GUI from the top-left.
     const auto flip = [&](glm::vec2 p) { return vec2(p.x, screenSize_.y - p.y); };
-    if (in.touchCount() > 0) {
-        const Touch& t = in.GetTouch(0);
-        input_.pointer = flip(t.position);
-        input_.pointerDown = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    const auto held = [](const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; };
+    // The pointer keeps its finger until it lifts; only a touch that begins can take it over,
+    // so a finger already resting elsewhere never reads as a new press.
+    const auto touches = in.touches();
+    const auto owns = [&](const Touch& t) { return t.fingerId == pointerFinger_; };
+    auto primary = std::find_if(touches.begin(), touches.end(), owns);
+    if (primary == touches.end()) {
+        primary =
+            std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+        pointerFinger_ = primary == touches.end() ? -1 : primary->fingerId;
+    }
+    input_.fingers.clear();
+    for (auto t = touches.begin(); t != touches.end(); ++t)
+        if (t != primary) input_.fingers.push_back({t->fingerId, flip(t->position), held(*t)});
+    if (primary != touches.end()) {
+        input_.pointer = flip(primary->position);
+        input_.pointerDown = held(*primary);
+    } else if (!touches.empty()) {
+        input_.pointerDown = false;  // fingers rest elsewhere; the pointer waits for a new one
     } else {
         input_.pointer = flip(in.mousePosition());
         input_.pointerDown = in.GetMouseButton(0);
     }
+}
+
+void Gui::UpdateFingers() {
+    std::vector<FingerState> next;
+    next.reserve(input_.fingers.size());
+    for (const GuiFinger& in : input_.fingers) {
+        auto was = std::find_if(fingers_.begin(), fingers_.end(),
+                                [&](const FingerState& f) { return f.fingerId == in.fingerId; });
+        FingerState f = was != fingers_.end() ? *was : FingerState{in.fingerId};
+        f.pressed = in.down && !f.down;
+        f.released = !in.down && f.down;
+        f.down = in.down;
+        f.position = in.position;
+        f.hoverWindow = WindowAt(f.position);
+        next.push_back(f);
+    }
+    fingers_.swap(next);
 }
 
 std::uintptr_t Gui::TextureId(const Asset<Texture>& texture) {
@@ -125,6 +160,7 @@ void Gui::GuiBegin() {
     pointer_.backspaces = input_.backspaces;
 
     UpdateWindowOrder();
+    UpdateFingers();
     tooltipNowSet_ = false;
     keyboardClaimed_ = false;
     ResetDrawState();
@@ -153,16 +189,21 @@ void Gui::RemoveCanvas(ui::Canvas& canvas) {
     std::erase(canvases_, &canvas);
 }
 
-void Gui::UpdateWindowOrder() {
+int Gui::WindowAt(vec2 screenPos) const {
     // Only windows drawn in the last frame are on screen to be pointed at.
-    hoverWindow_ = kNoWindow;
+    int hit = kNoWindow;
     unsigned top = 0;
     for (const WindowState& w : windows_) {
-        if (w.frame + 1 == frame_ && w.screenRect.Contains(pointer_.position) && w.z >= top) {
+        if (w.frame + 1 == frame_ && w.screenRect.Contains(screenPos) && w.z >= top) {
             top = w.z;
-            hoverWindow_ = w.id;
+            hit = w.id;
         }
     }
+    return hit;
+}
+
+void Gui::UpdateWindowOrder() {
+    hoverWindow_ = WindowAt(pointer_.position);
     if (pointer_.pressed && hoverWindow_ != kNoWindow) FindWindow(hoverWindow_).z = ++zCounter_;
     for (WindowState& w : windows_) {
         w.rank = 0;
@@ -178,6 +219,8 @@ void Gui::GuiEnd() {
         activeId_ = 0;
         dragWindow_ = kNoWindow;
     }
+    for (FingerState& f : fingers_)
+        if (!f.down) f.activeId = 0;
     if (tooltipNowSet_) {
         tooltipLast_.swap(tooltipNow_);
         tooltipOwner_ = tooltipNowOwner_;
@@ -325,6 +368,11 @@ bool Gui::Hovered(const Rect& screen) const {
     return s.windowId == hoverWindow_ && screen.Contains(pointer_.position) && s.clip.Contains(pointer_.position);
 }
 
+bool Gui::Hovered(const FingerState& finger, const Rect& screen) const {
+    const Scope& s = scopes_.back();
+    return s.windowId == finger.hoverWindow && screen.Contains(finger.position) && s.clip.Contains(finger.position);
+}
+
 std::uint64_t Gui::ControlId(GuiKind kind, const Rect& local) const {
     std::uint64_t h = Mix(static_cast<std::uint64_t>(scopes_.back().windowId) + 1, static_cast<std::uint64_t>(kind));
     for (float f : {local.x, local.y, local.width, local.height}) h = Mix(h, Bits(f));
@@ -424,9 +472,16 @@ bool Gui::ButtonBehaviour(const Rect& rect, const GuiContent& content, const Gui
     const bool hover = Hovered(screen);
     if (enabled && hover && pointer_.pressed && activeId_ == 0) activeId_ = id;
     const bool mine = activeId_ == id;
-    const bool held = mine && pointer_.down;
+    bool held = mine && pointer_.down;
     bool result = false;
     if (enabled && mine && hover) result = repeat ? held : pointer_.released;
+    for (FingerState& f : fingers_) {
+        const bool fingerHover = Hovered(f, screen);
+        if (enabled && fingerHover && f.pressed && f.activeId == 0) f.activeId = id;
+        if (f.activeId != id) continue;
+        held = held || f.down;
+        if (enabled && fingerHover) result = result || (repeat ? f.down : f.released);
+    }
 
     UseScopeLayer();
     DrawFrame(screen, st, hover && enabled, held);

@@ -46,6 +46,11 @@ struct GuiPointerState {
 /// - A button is pressed by pointer-down on it and fires (returns true) in the frame the
 ///   pointer goes up while still over it. A repeat button returns true in every frame it is
 ///   held with the pointer over it, the first one included.
+/// - Several fingers: the pointer follows one touch from the frame it begins until it lifts
+///   (the first touch of the frame when several begin together); every other finger presses
+///   and holds buttons on its own, as the pointer does, so a thumb resting on a joystick does
+///   not keep the other thumb from pressing a button. Windows, drags, text fields, tooltips
+///   and the canvases follow the pointer alone.
 /// - Windows are drawn above everything else that this GUI draws, in the order they were last
 ///   clicked (a click brings a window to the front). The pointer reaches only the controls of
 ///   the topmost window under it, or the controls outside windows when no window is under it.
@@ -177,11 +182,22 @@ private:
         int rank = 0;        // drawing order among windows
         unsigned frame = 0;  // last frame drawn
     };
+    // A finger besides the pointer's.
+    struct FingerState {
+        int fingerId = 0;
+        vec2 position{-1, -1};
+        bool down = false, pressed = false, released = false;
+        std::uint64_t activeId = 0;  // the control this finger pressed
+        int hoverWindow = kNoWindow;
+    };
 
     const GuiSkin& currentSkin() const;
     Rect ToVirtual(const Rect& local) const;
     Rect ToScreen(const Rect& local) const;
     bool Hovered(const Rect& screenRect) const;
+    bool Hovered(const FingerState& finger, const Rect& screenRect) const;
+    int WindowAt(vec2 screenPos) const;
+    void UpdateFingers();
     std::uint64_t ControlId(GuiKind kind, const Rect& local) const;
     void UseScopeLayer();
     void DrawFrame(const Rect& screen, const GuiStyle& style, bool hover, bool held);
@@ -199,7 +215,7 @@ private:
 
     World& world_;
     Graphics* graphics_ = nullptr;  // the world's, when it draws
-    std::uint32_t overlayPass_ = 0;
+    int overlay_ = 0;  // the Graphics overlay that draws this GUI
     GuiSurface surface_;
     GuiInput input_;
     vec2 screenSize_{640, 480};
@@ -209,6 +225,8 @@ private:
     unsigned frame_ = 0;
 
     GuiPointerState pointer_;
+    int pointerFinger_ = -1;  // the touch the pointer follows; -1 for the mouse
+    std::vector<FingerState> fingers_;
     struct InjectedPointer {
         vec2 position;
         bool down;

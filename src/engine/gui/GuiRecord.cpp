@@ -63,11 +63,15 @@ const GuiRecordEntry* GuiRecord::Find(const GuiQuery& query) const {
 }
 
 const GuiRecordEntry* GuiRecord::FindByText(std::string_view text) const {
-    return Find({.text = std::string(text)});
+    GuiQuery query;
+    query.text = std::string(text);
+    return Find(query);
 }
 
 const GuiRecordEntry* GuiRecord::FindByPicture(std::string_view name) const {
-    return Find({.picture = std::string(name)});
+    GuiQuery query;
+    query.picture = std::string(name);
+    return Find(query);
 }
 
 std::string GuiRecord::Describe() const {

@@ -34,10 +34,11 @@ struct GuiRecordEntry {
 
 /// What to look for in a record: every part given must match.
 struct GuiQuery {
-    std::optional<GuiKind> kind;
-    std::optional<std::string> text;
-    std::optional<std::string> picture;
-    std::optional<Rect> rect;  ///< screen pixels, matched within one pixel on each edge
+    // Defaults written out, so that a query naming some fields ({.text = ...}) says nothing of the rest.
+    std::optional<GuiKind> kind = std::nullopt;
+    std::optional<std::string> text = std::nullopt;
+    std::optional<std::string> picture = std::nullopt;
+    std::optional<Rect> rect = std::nullopt;  ///< screen pixels, matched within one pixel on each edge
 };
 
 /// What the GUIs drew in one frame, in drawing order (canvases first, then the immediate-mode

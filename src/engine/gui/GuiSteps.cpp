@@ -1,8 +1,10 @@
 #include "engine/gui/GuiSteps.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gui/Gui.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
 
@@ -77,6 +79,27 @@ StepStatus Click(StepContext& ctx) {
     return ctx.framesElapsed < 2 ? StepStatus::Running : StepStatus::Done;  // press, then release
 }
 
+// A finger on the centre of a control the last frame drew, as a player taps it.
+StepStatus Tap(StepContext& ctx) {
+    Gui* gui = ctx.world.Get<Gui>();
+    Input* input = ctx.world.Get<Input>();
+    if (!gui || !input) return Fail(ctx, "this world has no GUI or no input");
+    const Json seconds = ctx.step.value("for", Json(0.0));
+    if (!seconds.is_number() || seconds.get<float>() < 0) return Fail(ctx, "\"for\" takes seconds");
+    const int frames =
+        std::max(1, static_cast<int>(std::ceil(seconds.get<float>() / ScriptRunner::kFrameTime - 1e-3f)));
+    if (ctx.framesElapsed == 0) {
+        GuiQuery query;
+        std::string shown;
+        if (!ReadQuery(ctx, *gui, ctx.step["tap"], query, shown)) return StepStatus::Failed;
+        const GuiRecordEntry* e = gui->record().Find(query);
+        if (!e) return Fail(ctx, "no control shows " + shown + "; " + Drawn(*gui));
+        const vec2 centre = Intersection(e->rect, Rect{0, 0, gui->screenWidth(), gui->screenHeight()}).Center();
+        input->TouchAt({centre.x, gui->screenHeight() - centre.y}, seconds.get<float>());
+    }
+    return ctx.framesElapsed < frames ? StepStatus::Running : StepStatus::Done;
+}
+
 StepStatus ExpectGui(StepContext& ctx) {
     const Json shown = ctx.step.value("shown", Json(true));
     if (!shown.is_boolean()) return Fail(ctx, "\"shown\" is true or false");
@@ -104,6 +127,7 @@ StepStatus Type(StepContext& ctx) {
 
 void AddGuiSteps(ScriptRunner& runner) {
     runner.AddStep("click", Click);
+    runner.AddStep("tap", Tap);
     runner.AddStep("expectGui", ExpectGui);
     runner.AddStep("type", Type);
 }

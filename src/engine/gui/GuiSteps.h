@@ -11,6 +11,9 @@ class ScriptRunner;
 ///                         presses and releases the pointer on the centre of the control that
 ///                         the last frame drew (two frames); { "click": { "rect": [...] } }
 ///                         clicks the centre of that rectangle even where nothing is recorded;
+///   { "tap": { "picture": "TouchAttack" }, "for": 0.5 }
+///                         a finger on the centre of the control for that long (one frame by
+///                         default), as touch controls are played;
 ///   { "expectGui": "Game Over" }, { "expectGui": { "picture": "TalkButton" }, "shown": false }
 ///                         checks that such a control is (not) on screen;
 ///   { "type": "75", "backspaces": 2 }

@@ -1,7 +1,8 @@
 #include "engine/gui/GuiStyle.h"
 
 #include <array>
-#include <fstream>
+
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 namespace {
@@ -81,10 +82,11 @@ const GuiSkin& GuiSkin::Default() {
 }
 
 std::shared_ptr<GuiSkin> GuiSkin::LoadAsset(const std::filesystem::path& file, World& world, std::string& error) {
-    std::ifstream in(file);
-    const Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    std::string text;
+    if (!ReadContentFile(file, text, error)) return nullptr;
+    Json json;
+    if (auto reason = ParseJson(text, json)) {
+        error = file.string() + ": not valid JSON (" + *reason + ")";
         return nullptr;
     }
     auto skin = std::make_shared<GuiSkin>(Default());

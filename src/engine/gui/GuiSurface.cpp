@@ -6,9 +6,10 @@
 #include <fstream>
 #include <vector>
 
-#include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
+
+#include "engine/gui/GuiGlRenderer.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,7 @@ struct GuiSurface::Impl {
     std::vector<ImDrawList*> ordered;
     ImDrawData drawData;
     std::vector<Line> lines;  // scratch for text layout
-    bool glReady = false;
+    GuiGlRenderer gl;
 
     void LoadFonts(const std::string& requested) {
         ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
@@ -281,27 +282,15 @@ int GuiSurface::vertexCount() const {
 
 void GuiSurface::RenderGl(const char* glslVersion) {
     Impl& m = *impl_;
+    if (!m.drawData.Valid) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(m.context);
-    if (!m.glReady) m.glReady = ImGui_ImplOpenGL3_Init(glslVersion);
-    if (m.glReady && m.drawData.Valid) {
-        ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas on first use
-        const ImTextureID atlas = ImGui::GetIO().Fonts->TexID;
-        for (ImDrawList* list : m.ordered)
-            for (ImDrawCmd& cmd : list->CmdBuffer)
-                if (cmd.TextureId == ImTextureID{}) cmd.TextureId = atlas;
-        ImGui_ImplOpenGL3_RenderDrawData(&m.drawData);
-    }
+    if (m.gl.Prepare(glslVersion, *ImGui::GetIO().Fonts)) m.gl.Render(m.drawData);
     ImGui::SetCurrentContext(previous);
 }
 
 void GuiSurface::ReleaseGl() {
-    if (!impl_->glReady) return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(impl_->context);
-    ImGui_ImplOpenGL3_Shutdown();
-    impl_->glReady = false;
-    ImGui::SetCurrentContext(previous);
+    impl_->gl.Release();
 }
 
 }  // namespace engine

@@ -57,8 +57,9 @@ public:
     int vertexCount() const;
 
     /// Draws the last finished frame into the current GL context's framebuffer, blending over
-    /// what is there. Sets GL up on first use (`glslVersion` as ImGui's OpenGL 3 backend takes it).
-    void RenderGl(const char* glslVersion = "#version 330 core");
+    /// what is there. Sets GL up on first use; `glslVersion` is the context's #version line
+    /// ("#version 330 core", "#version 300 es").
+    void RenderGl(const char* glslVersion);
     /// Frees the GL objects; call while the GL context is still current.
     void ReleaseGl();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
@@ -81,14 +82,24 @@ struct GuiMatrix {
     }
 };
 
+/// A finger on the screen besides the one that drives the pointer (top-left origin).
+struct GuiFinger {
+    int fingerId = 0;
+    vec2 position{-1, -1};
+    bool down = false;  ///< false in the frame the finger lifts
+};
+
 /// The pointer and keyboard text the GUI reads each frame, in screen pixels with the origin at
-/// the top-left corner. The Gui fills the pointer from the world's Input (the first touch, else
-/// the mouse) and the window's event loop adds the typing; without them tests fill it.
+/// the top-left corner. The Gui fills the pointer from the world's Input (a touch, else the
+/// mouse) and the other fingers, and the window's event loop adds the typing; without them
+/// tests fill it.
 struct GuiInput {
     vec2 pointer{-1, -1};
     bool pointerDown = false;  ///< primary button or a finger held
-    std::string typed;         ///< UTF-8 text typed since the last frame
-    int backspaces = 0;        ///< Backspace presses since the last frame
+    /// Every other finger on the screen: each can hold and press buttons of its own.
+    std::vector<GuiFinger> fingers;
+    std::string typed;   ///< UTF-8 text typed since the last frame
+    int backspaces = 0;  ///< Backspace presses since the last frame
 };
 
 }  // namespace engine

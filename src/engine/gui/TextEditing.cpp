@@ -7,14 +7,38 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Length in bytes of the valid UTF-8 sequence starting at s[0], or 0 when it is not valid.
+// Length in bytes of the well-formed UTF-8 sequence starting at s[0], or 0 when it is not one:
+// overlong forms, UTF-16 surrogates and code points past U+10FFFF are refused, as the standard
+// requires (the range allowed for the second byte depends on the lead byte).
 size_t SequenceLength(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[0]);
-    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || n > s.size() || (n == 2 && c < 0xC2)) return 0;
-    for (size_t i = 1; i < n; ++i)
+    if (c < 0x80) return 1;
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;   // overlong below U+0800
+        if (c == 0xED) high = 0x9F;  // surrogates U+D800-U+DFFF
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;   // overlong below U+10000
+        if (c == 0xF4) high = 0x8F;  // past U+10FFFF
+    }
+    if (n == 0 || n > s.size()) return 0;
+    const auto second = static_cast<unsigned char>(s[1]);
+    if (second < low || second > high) return 0;
+    for (size_t i = 2; i < n; ++i)
         if (!IsContinuation(static_cast<unsigned char>(s[i]))) return 0;
     return n;
+}
+
+// C0 controls, DEL and the C1 controls U+0080-U+009F (line breaks, tabs, escapes, NEL).
+bool IsControl(std::string_view sequence) {
+    const auto c = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1) return c < 0x20 || c == 0x7F;
+    return c == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
 
 // Number of characters (code points) in `text`.
@@ -34,13 +58,12 @@ void ApplyTyping(std::string& text, std::string_view typed, int backspaces, size
     }
     size_t length = Utf8Length(text);
     while (!typed.empty() && length < limit) {
-        size_t n = SequenceLength(typed);
+        const size_t n = SequenceLength(typed);
         if (n == 0) {
             typed.remove_prefix(1);
             continue;
         }
-        const auto c = static_cast<unsigned char>(typed[0]);
-        if (n > 1 || (c >= 0x20 && c != 0x7F)) {
+        if (!IsControl(typed.substr(0, n))) {
             text.append(typed.substr(0, n));
             ++length;
         }

@@ -449,6 +449,12 @@ void Input::AgeScriptedHolds(float deltaTime) {
     for (auto& h : scriptedHolds_) {
         ++h.framesHeld;
         h.secondsLeft -= deltaTime;
+        if (h.isTouch && h.slideTo) {
+            // Arrive one frame early, so the last frame held reads the end point.
+            const float span = std::max(h.seconds - deltaTime, kTimeEpsilon);
+            const float done = std::clamp((h.seconds - h.secondsLeft) / span, 0.0f, 1.0f);
+            MoveTouch({TouchSource::Script, h.touch}, h.slideFrom + (*h.slideTo - h.slideFrom) * done);
+        }
     }
 }
 
@@ -495,10 +501,13 @@ void Input::MovePointer(glm::vec2 position) {
     FeedMouseMotion(position, position - mousePosition_);
 }
 
-void Input::TouchAt(glm::vec2 position, float seconds) {
+void Input::TouchAt(glm::vec2 position, float seconds, std::optional<glm::vec2> to) {
     std::int64_t id = nextScriptTouch_++;
     BeginTouch({TouchSource::Script, id}, position);
-    ScheduleRelease(ScriptedHold::OfTouch(id, seconds));
+    ScriptedHold hold = ScriptedHold::OfTouch(id, seconds);
+    hold.slideFrom = position;
+    hold.slideTo = to;
+    ScheduleRelease(hold);
 }
 
 }  // namespace engine

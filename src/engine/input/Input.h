@@ -206,8 +206,9 @@ public:
     bool SetKeyHeld(std::string_view name, bool held);
     /// Moves the mouse pointer (bottom-left origin); the motion counts as mouse delta.
     void MovePointer(glm::vec2 position);
-    /// A finger on `position` for `seconds` (at least one frame), then lifted.
-    void TouchAt(glm::vec2 position, float seconds);
+    /// A finger on `position` for `seconds` (at least one frame), then lifted; with `to`, the
+    /// finger slides there at an even pace, arriving in the frame before it lifts.
+    void TouchAt(glm::vec2 position, float seconds, std::optional<glm::vec2> to = {});
 
 private:
     struct ControlState {
@@ -260,6 +261,10 @@ private:
         std::int64_t touch = 0;  // script touch id, when a touch
         float secondsLeft = 0.0f;
         int framesHeld = 0;
+        // A sliding touch: from where to where, over how long.
+        std::optional<glm::vec2> slideTo;
+        glm::vec2 slideFrom{0.0f};
+        float seconds = 0.0f;
 
         static ScriptedHold OfControl(Control c, float seconds) {
             ScriptedHold h;
@@ -272,6 +277,7 @@ private:
             h.isTouch = true;
             h.touch = id;
             h.secondsLeft = seconds;
+            h.seconds = seconds;
             return h;
         }
     };

@@ -1,10 +1,11 @@
 #include "engine/input/InputBindings.h"
 
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <unordered_set>
+
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,9 @@ float ReadNonNegative(const json& object, const char* field, float fallback, con
     if (!object.contains(field)) return fallback;
     const json& value = object[field];
     if (!value.is_number()) Fail(path + "." + field, "expected a number");
-    float number = value.get<float>();
+    const std::optional<float> read = FloatOf(value);
+    if (!read) Fail(path + "." + field, "number out of range");
+    const float number = *read;
     if (number < 0.0f) Fail(path + "." + field, "must not be negative");
     return number;
 }
@@ -132,10 +135,13 @@ InputBindings ReadBindings(const json& root) {
 
 InputBindingsResult ParseInputBindings(std::string_view jsonText, std::string_view source) {
     InputBindingsResult result;
+    json document;
+    if (auto reason = ParseJson(jsonText, document)) {
+        result.error = std::string(source) + ": not valid JSON (" + *reason + ")";
+        return result;
+    }
     try {
-        result.bindings = ReadBindings(json::parse(jsonText));
-    } catch (const json::parse_error& e) {
-        result.error = std::string(source) + ": not valid JSON (" + e.what() + ")";
+        result.bindings = ReadBindings(document);
     } catch (const BindingError& e) {
         result.error = std::string(source) + ": " + e.path + ": " + e.message;
     }
@@ -143,15 +149,10 @@ InputBindingsResult ParseInputBindings(std::string_view jsonText, std::string_vi
 }
 
 InputBindingsResult LoadInputBindings(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        InputBindingsResult result;
-        result.error = path + ": cannot be read";
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseInputBindings(text.str(), path);
+    std::string text;
+    InputBindingsResult result;
+    if (!ReadContentFile(path, text, result.error)) return result;
+    return ParseInputBindings(text, path);
 }
 
 }  // namespace engine

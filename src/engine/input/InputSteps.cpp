@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "engine/core/ContentFile.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -19,7 +21,9 @@ StepStatus Fail(StepContext& ctx, std::string why) {
 // Frames an input held for `seconds` stays down in scripted 1/60 s frames; matches Input's own
 // count, which tolerates the rounding of summed frame times.
 int HeldFrames(float seconds) {
-    return std::max(1, static_cast<int>(std::ceil(seconds / ScriptRunner::kFrameTime - 1e-3f)));
+    // Clamped first: the frames of a longer hold would not fit an int.
+    const float clamped = std::min(seconds, static_cast<float>(ScriptRunner::kMaxStepSeconds));
+    return std::max(1, static_cast<int>(std::ceil(clamped / ScriptRunner::kFrameTime - 1e-3f)));
 }
 
 bool Refuse(StepContext& ctx, std::string why) {
@@ -33,7 +37,10 @@ bool ReadSeconds(StepContext& ctx, float fallback, float& seconds, bool& timed) 
     seconds = fallback;
     if (!timed) return true;
     const Json& value = ctx.step["for"];
-    if (!value.is_number() || value.get<float>() < 0) return Refuse(ctx, "\"for\" takes seconds");
+    if (!value.is_number() || value.get<double>() < 0) return Refuse(ctx, "\"for\" takes seconds");
+    if (value.get<double>() > ScriptRunner::kMaxStepSeconds)
+        return Refuse(ctx, "\"for\" takes at most " + std::to_string(static_cast<long>(ScriptRunner::kMaxStepSeconds)) +
+                               " seconds");
     seconds = value.get<float>();
     return true;
 }
@@ -60,10 +67,9 @@ bool ReadPoint(StepContext& ctx, const char* key, Input*& input, glm::vec2& out)
     input = ctx.world.Get<Input>();
     if (!input) return Refuse(ctx, "this world has no input");
     const Json& p = ctx.step[key];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-        return Refuse(ctx, std::string("\"") + key + "\" takes [x, y] in screen pixels");
-    }
-    out = {p[0].get<float>(), p[1].get<float>()};
+    const bool pair = p.is_array() && p.size() == 2 && FloatOf(p[0]) && FloatOf(p[1]);
+    if (!pair) return Refuse(ctx, std::string("\"") + key + "\" takes [x, y] in screen pixels");
+    out = {*FloatOf(p[0]), *FloatOf(p[1])};
     return true;
 }
 
@@ -77,10 +83,11 @@ StepStatus Hold(StepContext& ctx) {
     const int frames = s.timed ? HeldFrames(s.seconds) : 1;
     if (ctx.framesElapsed == 0) {
         const Json& value = ctx.step.contains("value") ? ctx.step["value"] : Json(1.0f);
-        if (!value.is_number()) return Fail(ctx, "\"value\" takes a number from -1 to 1");
+        const std::optional<float> amount = FloatOf(value);
+        if (!amount) return Fail(ctx, "\"value\" takes a number from -1 to 1");
         const float seconds = s.timed ? s.seconds : std::numeric_limits<float>::infinity();
         bool known = s.input->HasAxis(s.name)
-                         ? s.input->HoldAxis(s.name, value.get<float>(), seconds)
+                         ? s.input->HoldAxis(s.name, *amount, seconds)
                          : (s.timed ? s.input->HoldKey(s.name, seconds) : s.input->SetKeyHeld(s.name, true));
         if (!known) return UnknownName(ctx, s.name);
     }
@@ -129,7 +136,17 @@ StepStatus TouchStep(StepContext& ctx) {
     if (!ReadPoint(ctx, "touch", input, position) || !ReadSeconds(ctx, 0.0f, seconds, timed)) {
         return StepStatus::Failed;
     }
-    if (ctx.framesElapsed == 0) input->TouchAt(position, seconds);
+    std::optional<glm::vec2> to;
+    if (ctx.step.contains("to")) {
+        glm::vec2 end;
+        if (!ReadPoint(ctx, "to", input, end)) return StepStatus::Failed;
+        to = end;
+    }
+    const Json& parallel = ctx.step.contains("parallel") ? ctx.step["parallel"] : Json(false);
+    if (!parallel.is_boolean()) return Fail(ctx, "\"parallel\" takes true or false");
+    if (ctx.framesElapsed == 0) input->TouchAt(position, seconds, to);
+    // A parallel touch stays down while the next steps run: a second finger can join it.
+    if (parallel.get<bool>()) return StepStatus::Done;
     return ctx.framesElapsed < HeldFrames(seconds) ? StepStatus::Running : StepStatus::Done;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/physics/Collider.h"
 
-#include <fstream>
+#include <limits>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -58,10 +59,11 @@ void Collider::ApplyFields(PhysicsWorld& world) {
 }
 
 std::shared_ptr<CollisionMesh> CollisionMesh::LoadAsset(const std::filesystem::path& file, World&, std::string& error) {
-    std::ifstream in(file);
-    Json document = Json::parse(in, nullptr, false);
+    std::string text;
+    if (!ReadContentFile(file, text, error)) return nullptr;
+    Json document;
     const std::string where = file.string();
-    if (document.is_discarded() || !document.is_object()) {
+    if (ParseJson(text, document) || !document.is_object()) {
         error = where + ": not a JSON object";
         return nullptr;
     }
@@ -74,15 +76,16 @@ std::shared_ptr<CollisionMesh> CollisionMesh::LoadAsset(const std::filesystem::p
     std::vector<glm::vec3> vertices;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Json& p = positions[i];
-        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
-            error = where + ": /positions/" + std::to_string(i) + " is not [x, y, z]";
+        if (!p.is_array() || p.size() != 3 || !FloatOf(p[0]) || !FloatOf(p[1]) || !FloatOf(p[2])) {
+            error = where + ": /positions/" + std::to_string(i) + " is not [x, y, z] in the float range";
             return nullptr;
         }
-        vertices.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        vertices.emplace_back(*FloatOf(p[0]), *FloatOf(p[1]), *FloatOf(p[2]));
     }
     std::vector<std::uint32_t> indices;
     for (std::size_t i = 0; i < triangles.size(); ++i) {
-        if (!triangles[i].is_number_unsigned()) {
+        if (!triangles[i].is_number_unsigned() ||
+            triangles[i].get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
             error = where + ": /triangles/" + std::to_string(i) + " is not an index";
             return nullptr;
         }

@@ -71,7 +71,7 @@ void DescribeSurface(const SweepTarget& target, glm::vec3 onTarget, SweepHit& hi
 void PhysicsWorld::Impl::GatherTargets(BodyId self, glm::vec3 lo, glm::vec3 hi) {
     targets.clear();
     candidates.clear();
-    ForEachInBox(lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
+    ForEachInBox(kAllLayers, lo, hi, [&](LeafTag tag, glm::vec3, glm::vec3) { candidates.push_back(TaggedId(tag)); });
     const Body& me = bodies[self];
     for (const BodyId id : candidates) {
         const Body& body = bodies[id];
@@ -164,13 +164,53 @@ std::optional<SweepHit> PhysicsWorld::Impl::Sweep(const Body& self, glm::vec3 ce
     return best;
 }
 
-PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec3 displacement, float stepUp,
-                                                             std::vector<ControllerHit>* hits) const {
+float PhysicsWorld::Impl::WalkableY(const Body& controller) {
+    return std::cos(glm::radians(controller.cold->controllerShape.slopeLimit)) - 1.0e-4f;
+}
+
+glm::vec3 PhysicsWorld::Impl::StepOut(const Body& me, glm::vec3 moveDirection, CollisionFlags& flags,
+                                      std::vector<ControllerHit>* hits) const {
+    const float reach = Reach(me);
+    const float walkableY = WalkableY(me);
+    const glm::vec3 down = me.placed.a - me.placed.centre;
+    const glm::vec3 upEnd = me.placed.b - me.placed.centre;
+    glm::vec3 centre = me.placed.centre;
+    for (int round = 0; round < kSlideIterations; ++round) {
+        // The deepest overlap first; the others may be gone once out of it.
+        float deepest = -kGapTolerance;
+        glm::vec3 normal(0.0f);
+        glm::vec3 point(0.0f);
+        std::size_t which = 0;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            glm::vec3 onAxis;
+            glm::vec3 onTarget;
+            const float distance = CoreDistance(targets[i], centre + down, centre + upEnd, onAxis, onTarget);
+            if (distance < 1.0e-6f) continue;  // deep inside: no direction to leave by
+            const float gap = distance - reach - targets[i].radius;
+            if (gap >= deepest) continue;
+            deepest = gap;
+            normal = (onAxis - onTarget) / distance;
+            point = onTarget + normal * targets[i].radius;
+            which = i;
+        }
+        if (deepest >= -kGapTolerance) break;
+        centre += normal * (kSeparation - deepest);
+        const CollisionFlags side = normal.y >= walkableY    ? kCollisionBelow
+                                    : normal.y <= -walkableY ? kCollisionAbove
+                                                             : kCollisionSides;
+        flags = CollisionFlags(flags | side);
+        if (hits) hits->push_back(ControllerHit{targets[which].body, point, normal, moveDirection, 0.0f});
+    }
+    return centre;
+}
+
+PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec3 start, glm::vec3 displacement,
+                                                             float stepUp, std::vector<ControllerHit>* hits) const {
     const Body& me = bodies[id];
-    const float walkableY = std::cos(glm::radians(me.cold->controllerShape.slopeLimit)) - 1.0e-4f;
+    const float walkableY = WalkableY(me);
     const float length = glm::length(displacement);
     const glm::vec3 moveDirection = length > 0.0f ? displacement / length : glm::vec3(0.0f);
-    MoveResult result{me.placed.centre};
+    MoveResult result{start};
     float travelled = 0.0f;
 
     const auto record = [&](const SweepHit& hit, float along) {
@@ -197,8 +237,8 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
         stepped = std::max(0.0f, achieved - rise);
     }
 
-    // One collide-and-slide pass along motion: respond(hit, i) names the direction the rest of
-    // the motion loses (a unit normal), or stops the pass; so does a slide that turns back.
+    // One collide-and-slide pass along motion: respond(hit, i, rest) turns the rest of the motion
+    // into what goes on after the contact, or stops the pass; so does a slide that turns back.
     const auto slidePass = [&](glm::vec3 motion, std::optional<float> groundWalkableY, auto&& respond) {
         glm::vec3 remaining = motion;
         for (int i = 0; i < kSlideIterations && glm::dot(remaining, remaining) > 1.0e-12f; ++i) {
@@ -213,36 +253,40 @@ PhysicsWorld::Impl::MoveResult PhysicsWorld::Impl::RunPasses(BodyId id, glm::vec
             record(*hit, full * hit->t);
             travelled += full * hit->t;
             remaining *= 1.0f - hit->t;
-            const std::optional<glm::vec3> slide = respond(*hit, i);
-            if (!slide) return;
-            remaining -= *slide * glm::dot(remaining, *slide);
+            const std::optional<glm::vec3> next = respond(*hit, i, remaining);
+            if (!next) return;
+            remaining = *next;
             if (glm::dot(remaining, motion) <= 0.0f) return;
         }
     };
 
     // Sideways: slide along what blocks, never lifted by edges or steep faces; the edges of the
-    // ground walked on are passed over like its faces.
+    // ground walked on are passed over like its faces. Walkable ground met on the way (a ramp)
+    // is climbed at the full speed over the ground: the rest of the motion keeps its horizontal
+    // part and rises with the face, as a step up and down onto it would.
     slidePass(glm::vec3(displacement.x, 0.0f, displacement.z), walkableY,
-              [&](const SweepHit& hit, int) -> std::optional<glm::vec3> {
+              [&](const SweepHit& hit, int, glm::vec3 rest) -> std::optional<glm::vec3> {
                   const bool ground = hit.faceContact && hit.surfaceNormal.y >= walkableY;
                   result.flags = CollisionFlags(result.flags | (ground ? kCollisionBelow : kCollisionSides));
-                  if (ground) return hit.normal;
-                  const glm::vec3 level(hit.normal.x, 0.0f, hit.normal.z);
+                  const glm::vec3 n = hit.normal;
+                  if (ground) return glm::vec3(rest.x, -(n.x * rest.x + n.z * rest.z) / n.y, rest.z);
+                  glm::vec3 level(n.x, 0.0f, n.z);
                   if (glm::dot(level, level) < 1.0e-12f) return std::nullopt;
-                  return glm::normalize(level);
+                  level = glm::normalize(level);
+                  return rest - level * glm::dot(rest, level);
               });
 
-    // Down: the requested fall plus undoing the step; lands on walkable ground, slides off
-    // steep ground.
+    // Down: the requested fall plus undoing the step; stops on what it lands on. It does not slide
+    // down steep ground by itself: whatever moves the controller slides it (a motor that slides
+    // it and pressed it down would otherwise see it slide twice as fast).
     // What the step may land on: nothing higher above the feet than the step offset.
     const float highestStep = me.placed.a.y - Reach(me) + me.cold->controllerShape.stepOffset + 3.0f * kSeparation;
     const float fall = std::max(-displacement.y, 0.0f) + stepped;
-    slidePass(-kUp * fall, std::nullopt, [&](const SweepHit& hit, int i) -> std::optional<glm::vec3> {
+    slidePass(-kUp * fall, std::nullopt, [&](const SweepHit& hit, int, glm::vec3) -> std::optional<glm::vec3> {
         result.flags = CollisionFlags(result.flags | kCollisionBelow);
-        if (stepped > 0.0f && hit.point.y > highestStep) result.stepRejected = true;
-        if (hit.surfaceNormal.y >= walkableY) return std::nullopt;
-        if (i == 0 && stepped > 0.0f) result.stepRejected = true;
-        return hit.normal;
+        if (stepped > 0.0f && (hit.point.y > highestStep || hit.surfaceNormal.y < walkableY))
+            result.stepRejected = true;
+        return std::nullopt;
     });
     return result;
 }
@@ -267,17 +311,23 @@ CollisionFlags PhysicsWorld::Move(BodyId id, glm::vec3 displacement, std::vector
                          kUp * (std::max(displacement.y, 0.0f) + stepUp);
     impl_->GatherTargets(id, lo, hi);
 
+    // A move that starts inside the skin of a solid (which moved into the controller, or next to
+    // which it was placed) first steps out of it, and reports the touch.
+    const float length = glm::length(displacement);
+    CollisionFlags outFlags = kCollisionNone;
+    const glm::vec3 start = impl_->StepOut(me, length > 0.0f ? displacement / length : glm::vec3(0.0f), outFlags, hits);
+
     const std::size_t firstHit = hits ? hits->size() : 0;
-    auto result = impl_->RunPasses(id, displacement, stepUp, hits);
-    if (result.stepRejected && result.centre.y > p.centre.y + 1.0e-4f) {
+    auto result = impl_->RunPasses(id, start, displacement, stepUp, hits);
+    if (result.stepRejected && result.centre.y > start.y + 1.0e-4f) {
         // The step only served to climb something too steep or too high: replay without it.
         if (hits) hits->resize(firstHit);
-        result = impl_->RunPasses(id, displacement, 0.0f, hits);
+        result = impl_->RunPasses(id, start, displacement, 0.0f, hits);
     }
     me.cold->pose.position += result.centre - p.centre;
-    me.lastFlags = result.flags;
+    me.lastFlags = CollisionFlags(result.flags | outFlags);
     impl_->Moved(me);
-    return result.flags;
+    return me.lastFlags;
 }
 
 CollisionFlags PhysicsWorld::LastFlags(BodyId id) const {

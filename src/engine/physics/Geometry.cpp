@@ -161,6 +161,43 @@ float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onS
     return best;
 }
 
+bool BoxesOverlap(glm::vec3 centreA, const glm::mat3& rotationA, glm::vec3 halfA, glm::vec3 centreB,
+                  const glm::mat3& rotationB, glm::vec3 halfB) {
+    // B's axes and the offset in A's frame; a little slack on |R| keeps near-parallel edges,
+    // whose cross products vanish, from splitting boxes that touch.
+    glm::mat3 r;
+    glm::mat3 absR;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[j][i] = glm::dot(rotationA[i], rotationB[j]);
+            absR[j][i] = std::abs(r[j][i]) + 1.0e-6f;
+        }
+    const glm::vec3 d = centreB - centreA;
+    const glm::vec3 t(glm::dot(d, rotationA[0]), glm::dot(d, rotationA[1]), glm::dot(d, rotationA[2]));
+    for (int i = 0; i < 3; ++i) {
+        const float rb = halfB.x * absR[0][i] + halfB.y * absR[1][i] + halfB.z * absR[2][i];
+        if (std::abs(t[i]) > halfA[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = halfA.x * absR[j][0] + halfA.y * absR[j][1] + halfA.z * absR[j][2];
+        const float proj = t.x * r[j][0] + t.y * r[j][1] + t.z * r[j][2];
+        if (std::abs(proj) > ra + halfB[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const float ra = halfA[i1] * absR[j][i2] + halfA[i2] * absR[j][i1];
+            const float rb = halfB[j1] * absR[j2][i] + halfB[j2] * absR[j1][i];
+            const float proj = t[i2] * r[j][i1] - t[i1] * r[j][i2];
+            if (std::abs(proj) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
 std::optional<RayHit> RaySphere(glm::vec3 origin, glm::vec3 dir, float maxDistance, glm::vec3 centre, float radius) {
     const glm::vec3 m = origin - centre;
     const float b = glm::dot(m, dir);

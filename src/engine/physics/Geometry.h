@@ -25,6 +25,11 @@ float ClosestSegmentTriangle(glm::vec3 p, glm::vec3 q, glm::vec3 a, glm::vec3 b,
 /// Squared distance between segment [p, q] and the box [-half, half] (box-local coordinates).
 float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onSegment, glm::vec3& onBox);
 
+/// Whether two boxes overlap or touch; each is a centre, a rotation (local to world, orthonormal
+/// columns) and half extents. Separating axes: the 3 + 3 face normals and their 9 cross products.
+bool BoxesOverlap(glm::vec3 centreA, const glm::mat3& rotationA, glm::vec3 halfA, glm::vec3 centreB,
+                  const glm::mat3& rotationB, glm::vec3 halfB);
+
 struct RayHit {
     float distance;
     glm::vec3 normal;

@@ -154,6 +154,9 @@ void Physics::DeliverTriggerEvents(const std::vector<PendingTrigger>& pending) {
 }
 
 CollisionFlags Physics::MoveController(CharacterController& c, vec3 motion, std::vector<ControllerHit>& hits) {
+    // Like a query, a move meets the colliders where earlier phases left them: a controller that
+    // starts inside one steps out of it, which it must not do out of a pose not yet synced.
+    SyncIfStale();
     Sync(c);
     const CollisionFlags flags = world_.Move(c.body_, motion, &hits);
     Transform& transform = c.transform();
@@ -221,6 +224,17 @@ void Physics::OverlapSphere(vec3 position, float radius, std::vector<Collider*>&
     world_.OverlapSphere(position, radius, found_, mask, triggers);
     out.clear();
     for (const BodyId body : found_) out.push_back(byBody_[body]);
+}
+
+void Physics::VisitOverlapSphere(vec3 position, float radius, FunctionRef<void(Collider&)> visit, LayerMask mask,
+                                 QueryTriggers triggers) {
+    SyncIfStale();
+    world_.VisitOverlapSphere(
+        position, radius,
+        [&](BodyId body) {
+            if (Collider* c = ColliderOf(body)) visit(*c);
+        },
+        mask, triggers);
 }
 
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {

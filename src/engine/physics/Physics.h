@@ -6,8 +6,9 @@
 // disabled, deactivated or destroyed (a trigger pair they were in ends with OnTriggerExit on the
 // spot). Transforms, layers and changed collider fields are picked up by SyncTransforms(), which
 // runs at the start of every fixed step and before the first query of each phase of a frame (so
-// a query sees what moved in earlier phases and earlier frames, not what moved a moment before
-// in the same Update); a controller's Move always starts from its current transform.
+// a query or a controller's move sees what moved in earlier phases and earlier frames, not what
+// moved a moment before in the same Update); a controller's Move always starts from its current
+// transform.
 //
 // Triggers: each fixed step, after the components' FixedUpdate, the pairs that started or
 // stopped touching call OnTriggerEnter / OnTriggerExit (exits first) on every component of both
@@ -16,7 +17,8 @@
 //
 // Queries follow the collision world's rules (PhysicsWorld.h): layer masks, layer 2 invisible to
 // ray and line casts, triggers included unless asked otherwise, results of OverlapSphere in the
-// order the colliders entered the world.
+// order the colliders entered the world (VisitOverlapSphere: in no order, for callers that do not
+// need one).
 
 #include <limits>
 #include <memory>
@@ -67,6 +69,10 @@ public:
     /// The same into a kept vector, for callers that query every frame.
     void OverlapSphere(vec3 position, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Collide);
+    /// Calls visit for every collider touching the sphere, in no particular order, without
+    /// gathering them first; visit may destroy colliders (those it destroys are not visited after).
+    void VisitOverlapSphere(vec3 position, float radius, FunctionRef<void(Collider&)> visit,
+                            LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide);
 
     /// Makes the two colliders pass through each other (controllers) and never touch as
     /// triggers, or undoes it. Lasts while both are in the world: disabling, deactivating or

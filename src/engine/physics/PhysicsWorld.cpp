@@ -133,79 +133,106 @@ btTransform PhysicsWorld::Impl::ObjectTransform(const Body& body) const {
 void PhysicsWorld::Impl::Build(BodyId id) {
     Body& body = bodies[id];
     const Placed& p = body.placed;
-    if (body.controller) {
-        body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, glm::length(p.b - p.a));
-    } else {
-        switch (body.cold->shape.type) {
-            case CollisionShape::Type::Box:
-                body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
-                break;
-            case CollisionShape::Type::Sphere:
-                body.cold->btShape = std::make_unique<btSphereShape>(p.radius);
-                break;
-            case CollisionShape::Type::Capsule: {
-                const float h = glm::length(p.b - p.a);
-                switch (std::clamp(body.cold->shape.direction, 0, 2)) {
-                    case 0:
-                        body.cold->btShape = std::make_unique<btCapsuleShapeX>(p.radius, h);
-                        break;
-                    case 1:
-                        body.cold->btShape = std::make_unique<btCapsuleShape>(p.radius, h);
-                        break;
-                    default:
-                        body.cold->btShape = std::make_unique<btCapsuleShapeZ>(p.radius, h);
-                }
-                break;
-            }
-            case CollisionShape::Type::Mesh: {
-                if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
-                auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
-                body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
-                break;
-            }
-        }
+    // Only boxes and meshes need Bullet's side: the box-against-mesh trigger test is Bullet's;
+    // every other test is worked out directly.
+    body.cold->btShape.reset();
+    body.cold->object.reset();
+    if (!body.controller && body.cold->shape.type == CollisionShape::Type::Box) {
+        body.cold->btShape = std::make_unique<btBoxShape>(ToBt(p.half));
+    } else if (!body.controller && body.cold->shape.type == CollisionShape::Type::Mesh) {
+        if (!body.cold->shape.mesh) throw std::invalid_argument("mesh collider without a mesh");
+        auto* bvh = const_cast<btBvhTriangleMeshShape*>(body.cold->shape.mesh->impl().shape.get());
+        body.cold->btShape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh, ToBt(p.scale));
     }
-    if (!body.cold->object) body.cold->object = std::make_unique<btCollisionObject>();
-    body.cold->object->setCollisionShape(body.cold->btShape.get());
-    body.cold->object->setUserIndex(static_cast<int>(id));
-    body.cold->object->setWorldTransform(ObjectTransform(body));
+    if (body.cold->btShape) {
+        body.cold->object = std::make_unique<btCollisionObject>();
+        body.cold->object->setCollisionShape(body.cold->btShape.get());
+        body.cold->object->setUserIndex(static_cast<int>(id));
+        body.cold->object->setWorldTransform(ObjectTransform(body));
+    }
     body.cold->builtScale = body.cold->pose.scale;
-    const auto listed = std::find(triggers.begin(), triggers.end(), id);
-    if (body.trigger && listed == triggers.end()) triggers.push_back(id);
-    if (!body.trigger && listed != triggers.end()) triggers.erase(listed);
+    ListAsTrigger(id, body.trigger);
     LeaveTrees(body);
-    body.leaf = tree.insert(VolumeOf(body), TagOf(id, body));
+    glm::vec3 lo;
+    glm::vec3 hi;
+    BoxOf(body, lo, hi);
+    grid.Insert(id, lo, hi, TagOf(id, body));
+    body.inGrid = true;
     body.stillSince = stepCount;
 }
 
-btDbvtVolume PhysicsWorld::Impl::VolumeOf(const Body& body) {
-    btVector3 lo;
-    btVector3 hi;
-    body.cold->btShape->getAabb(body.cold->object->getWorldTransform(), lo, hi);
-    return btDbvtVolume::FromMM(lo, hi);
+void PhysicsWorld::Impl::ListAsTrigger(BodyId id, bool listed) {
+    Body& body = bodies[id];
+    if (listed == (body.triggerSlot >= 0)) return;
+    if (listed) {
+        body.triggerSlot = static_cast<std::int32_t>(triggers.size());
+        triggers.push_back(id);
+        return;
+    }
+    const BodyId last = triggers.back();
+    triggers[static_cast<std::size_t>(body.triggerSlot)] = last;
+    bodies[last].triggerSlot = body.triggerSlot;
+    triggers.pop_back();
+    body.triggerSlot = -1;
+}
+
+void PhysicsWorld::Impl::BoxOf(const Body& body, glm::vec3& lo, glm::vec3& hi) {
+    const Placed& p = body.placed;
+    switch (p.type) {
+        case CollisionShape::Type::Sphere:
+            lo = p.centre - glm::vec3(p.radius);
+            hi = p.centre + glm::vec3(p.radius);
+            return;
+        case CollisionShape::Type::Capsule:
+            lo = glm::min(p.a, p.b) - glm::vec3(p.radius);
+            hi = glm::max(p.a, p.b) + glm::vec3(p.radius);
+            return;
+        case CollisionShape::Type::Box: {
+            const glm::mat3 r = p.rotation;
+            const glm::vec3 extent = glm::abs(r[0]) * p.half.x + glm::abs(r[1]) * p.half.y + glm::abs(r[2]) * p.half.z;
+            lo = p.centre - extent;
+            hi = p.centre + extent;
+            return;
+        }
+        case CollisionShape::Type::Mesh: {
+            btVector3 bulletLo;
+            btVector3 bulletHi;
+            body.cold->btShape->getAabb(body.cold->object->getWorldTransform(), bulletLo, bulletHi);
+            lo = ToGlm(bulletLo);
+            hi = ToGlm(bulletHi);
+            return;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::Moved(Body& body) {
     Place(body);
     const BodyId id = static_cast<BodyId>(&body - bodies.data());
     body.stillSince = stepCount;
-    if (body.cold->pose.scale != body.cold->builtScale) {
+    // A scale read back from a rotated transform carries rounding noise: only a real change of
+    // scale rebuilds the Bullet side.
+    const glm::vec3 built = body.cold->builtScale;
+    if (glm::any(glm::greaterThan(glm::abs(body.cold->pose.scale - built),
+                                  1.0e-5f * glm::max(glm::abs(built), glm::vec3(1.0f))))) {
         Build(id);
         return;
     }
-    body.cold->object->setWorldTransform(ObjectTransform(body));
-    btDbvtVolume volume = VolumeOf(body);
-    if (body.leaf) {
-        tree.update(body.leaf, volume, kTreeMargin);
+    if (body.cold->object) body.cold->object->setWorldTransform(ObjectTransform(body));
+    glm::vec3 lo;
+    glm::vec3 hi;
+    BoxOf(body, lo, hi);
+    if (body.inGrid) {
+        grid.Update(id, lo, hi);
     } else {
         LeaveTrees(body);  // a settled body that moves goes back among the moving ones
-        body.leaf = tree.insert(volume, TagOf(id, body));
+        grid.Insert(id, lo, hi, TagOf(id, body));
+        body.inGrid = true;
     }
 }
 
 void PhysicsWorld::Impl::LeaveTrees(Body& body) {
-    if (body.leaf) tree.remove(body.leaf);
-    body.leaf = nullptr;
+    if (body.inGrid) grid.Remove(static_cast<BodyId>(&body - bodies.data()));
+    body.inGrid = false;
     if (body.settledSlot >= 0) {
         settled.item(static_cast<std::size_t>(body.settledSlot)).tag = SettledTree::kDead;
         ++deadSettled;
@@ -214,33 +241,37 @@ void PhysicsWorld::Impl::LeaveTrees(Body& body) {
 }
 
 void PhysicsWorld::Impl::Retag(BodyId id, Body& body) {
-    if (body.leaf) body.leaf->data = TagOf(id, body);
-    if (body.settledSlot >= 0)
-        settled.item(static_cast<std::size_t>(body.settledSlot)).tag = reinterpret_cast<LeafTag>(TagOf(id, body));
+    if (body.inGrid) grid.Retag(id, TagOf(id, body));
+    if (body.settledSlot < 0) return;
+    settled.item(static_cast<std::size_t>(body.settledSlot)).tag = TagOf(id, body);
+    settledLayers |= LayerMask{1} << body.layer;
 }
 
 void PhysicsWorld::Impl::Settle() {
     lastSettleStep = stepCount;
     std::size_t still = 0;
     for (const Body& body : bodies)
-        if (body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps) ++still;
+        if (body.alive && body.inGrid && !body.controller && stepCount - body.stillSince >= kSettleSteps) ++still;
     const std::size_t live = settled.size() - deadSettled;
     if (still < std::max(kSettleBatch, live / 8) && deadSettled <= live / 4) return;
     std::vector<SettledTree::Item> items;
     items.reserve(live + still);
+    LayerMask layers = 0;
     for (std::size_t id = 0; id < bodies.size(); ++id) {
         Body& body = bodies[id];
-        const bool joins = body.alive && body.leaf && !body.controller && stepCount - body.stillSince >= kSettleSteps;
+        const bool joins = body.alive && body.inGrid && !body.controller && stepCount - body.stillSince >= kSettleSteps;
         if (!joins && body.settledSlot < 0) continue;
         if (joins) {
-            tree.remove(body.leaf);
-            body.leaf = nullptr;
+            grid.Remove(static_cast<BodyId>(id));
+            body.inGrid = false;
         }
-        const btDbvtVolume box = VolumeOf(body);
-        items.push_back(
-            {ToGlm(box.Mins()), ToGlm(box.Maxs()), reinterpret_cast<LeafTag>(TagOf(static_cast<BodyId>(id), body))});
+        SettledTree::Item item{{}, {}, TagOf(static_cast<BodyId>(id), body)};
+        layers |= LayerMask{1} << body.layer;
+        BoxOf(body, item.lo, item.hi);
+        items.push_back(item);
     }
     settled.Build(std::move(items));
+    settledLayers = layers;
     deadSettled = 0;
     for (std::size_t slot = 0; slot < settled.size(); ++slot)
         bodies[TaggedId(settled.items()[slot].tag)].settledSlot = static_cast<std::int32_t>(slot);
@@ -285,7 +316,7 @@ void PhysicsWorld::Remove(BodyId id) {
         auto& list = impl_->bodies[other].cold->ignoring;
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
-    if (body.trigger) std::erase(impl_->triggers, id);
+    impl_->ListAsTrigger(id, false);
     impl_->LeaveTrees(body);
     body = Body{};
     impl_->freeIds.push_back(id);

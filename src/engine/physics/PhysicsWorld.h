@@ -8,8 +8,9 @@
 // corrupt the world.
 //
 // Semantics, chosen to match what players of such engines expect:
-// - Layers 0..31 on every body; queries take a mask of layers. Ray and line casts never see bodies
-//   on layer 2 (kIgnoreRaycastLayer), whatever the mask says.
+// - Layers 0..31 on every body; queries take a mask of layers, and a query for a few layers does
+//   not read the moving bodies of the others. Ray and line casts never see bodies on layer 2
+//   (kIgnoreRaycastLayer), whatever the mask says.
 // - Queries see trigger bodies unless asked not to, and controllers like any other body. A ray
 //   that starts inside a solid (box, sphere, capsule) does not report it; triangle meshes are
 //   two-sided.
@@ -22,16 +23,20 @@
 //   never touches as a trigger. Removing either body forgets the setting.
 // - Character controller: an upright capsule (height and radius scaled by the pose's scale,
 //   centred at position + rotation * (scale * center)) that keeps skinWidth away from solids.
-//   Move() runs three collide-and-slide passes: up (the upward part of the displacement, plus the
-//   step offset when the last move stood on ground and this one goes sideways without rising),
-//   sideways, and down (the downward part plus undoing the step). Sliding never lifts it along an
-//   edge or along a surface steeper than slopeLimit, so it climbs steps only by the step offset
-//   and does not walk up steep slopes; a step that would leave it higher, on a steep surface or on
-//   something higher than the step offset, is undone and the move replayed without stepping.
+//   A move that starts inside the skin of a solid (a body moved into the controller) first steps
+//   out of it, deepest overlap first, and reports the touch (Below, Above or Sides by the way
+//   out). Move() then runs three collide-and-slide passes: up (the upward part of the
+//   displacement, plus the step offset when the last move stood on ground and this one goes
+//   sideways without rising), sideways, and down (the downward part plus undoing the step).
+//   Sliding never lifts it along an edge or along a surface steeper than slopeLimit, so it climbs
+//   steps only by the step offset and does not walk up steep slopes; walkable ground met while
+//   moving sideways (a ramp) is climbed at the full speed over the ground. The down pass stops on
+//   what it lands on: the controller does not slide down steep ground by itself (whatever moves
+//   it does that). A step that would leave it higher, on a steep surface or on something higher
+//   than the step offset, is undone and the move replayed without stepping.
 //   Flags: a hit while rising is Above, while moving sideways Sides (Below when the touched
 //   surface is walkable ground), while descending Below. Every contact of every pass is reported,
-//   so one body can appear more than once. Controllers do not push out of bodies that move into
-//   them.
+//   so one body can appear more than once.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +44,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,6 +64,26 @@ inline constexpr LayerMask kAllLayers = ~LayerMask{0};
 inline constexpr int kLayerCount = 32;
 /// The layer that ray and line casts never see (a knocked-down character is moved there).
 inline constexpr int kIgnoreRaycastLayer = 2;
+
+/// A callable handed down a call without copying it or allocating; it must outlive that call.
+template <typename Signature>
+class FunctionRef;
+template <typename R, typename... Args>
+class FunctionRef<R(Args...)> {
+public:
+    template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> && std::is_invocable_r_v<R, F&, Args...>)
+        FunctionRef(F&& f)  // NOLINT: converts like a function pointer
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+          call_([](void* object, Args... args) -> R {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(std::forward<Args>(args)...);
+          }) {}
+    R operator()(Args... args) const { return call_(object_, std::forward<Args>(args)...); }
+
+private:
+    void* object_;
+    R (*call_)(void*, Args...);
+};
 
 /// Whether a query reports trigger bodies.
 enum class QueryTriggers { Collide, Ignore };
@@ -193,6 +220,12 @@ public:
     /// Replaces out with every body touching the sphere, in the order the bodies were added.
     void OverlapSphere(glm::vec3 centre, float radius, std::vector<BodyId>& out, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    /// Calls visit for every body touching the sphere, in no particular order and without
+    /// gathering them first: for callers that do not need the order. visit may add, move and
+    /// remove bodies; a body it removes is not reported afterwards, one it adds may or may not be.
+    void VisitOverlapSphere(glm::vec3 centre, float radius, FunctionRef<void(BodyId)> visit,
+                            LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
 
     /// Finds trigger pairs that started or stopped touching since the last call.
     void UpdateTriggers();

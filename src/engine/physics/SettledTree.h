@@ -33,15 +33,17 @@ public:
     template <typename Overlaps, typename Visit>
     void Walk(Overlaps& overlaps, Visit& visit) const {
         if (nodes_.empty()) return;
-        stack_.clear();
-        stack_.push_back(0);
-        while (!stack_.empty()) {
-            const Node& node = nodes_[stack_.back()];
-            stack_.pop_back();
+        // A stack of its own for each walk, so that a visitor may run queries too; the tree is
+        // balanced, so its depth stays far below the stack's size.
+        std::uint32_t stack[64];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& node = nodes_[stack[--top]];
             if (!overlaps(node.lo, node.hi)) continue;
             if (node.count == 0) {
-                stack_.push_back(node.first + 1);
-                stack_.push_back(node.first);
+                stack[top++] = node.first + 1;
+                stack[top++] = node.first;
                 continue;
             }
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
@@ -64,7 +66,6 @@ private:
 
     std::vector<Node> nodes_;
     std::vector<Item> items_;
-    mutable std::vector<std::uint32_t> stack_;
 };
 
 }  // namespace engine

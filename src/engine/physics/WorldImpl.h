@@ -13,6 +13,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/physics/Geometry.h"
+#include "engine/physics/MovingGrid.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SettledTree.h"
 
@@ -41,8 +42,6 @@ inline constexpr float kMinScale = 1.0e-6f;
 // tree, in batches of at least kSettleBatch or an eighth of what is there already.
 inline constexpr std::uint32_t kSettleSteps = 50;
 inline constexpr std::size_t kSettleBatch = 16;
-// Slack of the query tree's boxes, so that small moves do not reinsert a leaf.
-inline constexpr float kTreeMargin = 0.05f;
 inline const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 inline btVector3 ToBt(glm::vec3 v) {
@@ -95,25 +94,21 @@ struct Body {
     std::uint32_t serial = 0;  // creation order, for stable query results
     CollisionFlags lastFlags = kCollisionNone;
     Placed placed;
-    // In the queries' trees: a leaf of the tree of moving bodies, or a slot of the settled tree.
-    btDbvtNode* leaf = nullptr;
+    // In the queries' broadphase: the grid of moving bodies, or a slot of the settled tree.
+    bool inGrid = false;
     std::int32_t settledSlot = -1;
-    std::uint32_t stillSince = 0;  // step count when it was added or last moved
+    std::int32_t triggerSlot = -1;  // in the list of triggers
+    std::uint32_t stillSince = 0;   // step count when it was added or last moved
     std::unique_ptr<BodyDetails> cold;
 };
 
-// The query tree's leaves carry what settles most candidates without reading the body record:
+// The broadphase's entries carry what settles most candidates without reading the body record:
 // id (bits 0-23), layer (24-28), trigger flag (29) and creation order (32-63).
-static_assert(sizeof(void*) == 8, "leaf tags need 64-bit pointers");
 inline constexpr std::size_t kMaxBodies = std::size_t{1} << 24;
-using LeafTag = std::uintptr_t;
+using LeafTag = std::uint64_t;
 
-inline void* TagOf(BodyId id, const Body& body) {
-    return reinterpret_cast<void*>(LeafTag{id} | LeafTag(body.layer) << 24 | LeafTag(body.trigger) << 29 |
-                                   LeafTag{body.serial} << 32);
-}
-inline LeafTag TagOf(const btDbvtNode& leaf) {
-    return reinterpret_cast<LeafTag>(leaf.data);
+inline LeafTag TagOf(BodyId id, const Body& body) {
+    return LeafTag{id} | LeafTag(body.layer) << 24 | LeafTag(body.trigger) << 29 | LeafTag{body.serial} << 32;
 }
 inline BodyId TaggedId(LeafTag tag) {
     return static_cast<BodyId>(tag & (kMaxBodies - 1));
@@ -173,30 +168,36 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    // Bullet's collision world answers the exact tests of trigger pairs. Bodies are not added to
-    // its broadphase: only pairs with a trigger matter, and those are found through the query
-    // trees, so no move pays for pair bookkeeping of solids against solids.
+    // Bullet's collision world answers the exact tests of the trigger pairs that involve a mesh.
+    // Bodies are not added to its broadphase: only pairs with a trigger matter, and those are
+    // found through the queries' broadphase, so no move pays for pair bookkeeping.
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<BodyId> triggers;
-    // The queries' own trees of body boxes, whose leaves carry tags (TagOf), so that walking
-    // them rarely touches Bullet's per-object memory or the body records: bodies that stay put
-    // in a flat settled tree, the others in a tree that follows every move.
-    btDbvt tree;
+    // The queries' own broadphase of body boxes tagged with TagOf, so that walking it rarely
+    // touches the body records: bodies that stay put in a flat settled tree, the others in a
+    // grid that follows every move.
+    MovingGrid grid;
     SettledTree settled;
+    LayerMask settledLayers = 0;  // every layer that a settled body is or was on since the last build
     std::size_t deadSettled = 0;
     std::uint32_t stepCount = 0;
     std::uint32_t lastSettleStep = 0;
-    mutable std::vector<const btDbvtNode*> nodeStack;
 
     std::vector<Body> bodies;
     std::vector<BodyId> freeIds;
     std::uint32_t nextSerial = 0;
-    std::vector<std::pair<BodyId, BodyId>> touching;  // sorted, first < second
+    // The touching trigger pairs as of the last update, sorted, first < second, with those that a
+    // removal has ended since marked; and an index of each body's pairs (those of body i are
+    // pairsOf[pairsFrom[i] .. pairsFrom[i + 1])), so that removing a body costs its own pairs.
+    std::vector<std::pair<BodyId, BodyId>> touching;
+    std::vector<bool> pairEnded;
+    std::vector<std::uint32_t> pairsFrom;
+    std::vector<std::uint32_t> pairsOf;
     std::vector<TriggerEvent> events;
 
     // Scratch space reused by every query so that they do not allocate once warm.
-    mutable std::vector<BodyId> candidates;
     mutable std::vector<LeafTag> ordered;
+    std::vector<BodyId> candidates;
     std::vector<SweepTarget> targets;
     std::vector<std::pair<BodyId, BodyId>> currentPairs;
     std::vector<TriggerEvent> entered;
@@ -230,7 +231,10 @@ struct PhysicsWorld::Impl {
     btTransform ObjectTransform(const Body& body) const;
     // (Re)creates the Bullet side of a body: needed when its shape, trigger flag or scale change.
     void Build(BodyId id);
-    static btDbvtVolume VolumeOf(const Body& body);
+    // Puts the body on the list of triggers or takes it off.
+    void ListAsTrigger(BodyId id, bool listed);
+    // The body's bounding box.
+    static void BoxOf(const Body& body, glm::vec3& lo, glm::vec3& hi);
     void Moved(Body& body);
     // Takes a body out of whichever query tree holds it.
     void LeaveTrees(Body& body);
@@ -239,39 +243,30 @@ struct PhysicsWorld::Impl {
     // never: they move whenever their character does).
     void Settle();
 
-    // Calls visit(tag, lo, hi) for the bodies whose boxes in the query trees overlap [lo, hi].
+    // Calls visit(tag, lo, hi) for the bodies on the layers of mask whose boxes overlap [lo, hi].
     template <typename Visit>
-    void ForEachInBox(glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
+    void ForEachInBox(LayerMask mask, glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
         const auto overlaps = [&](glm::vec3 boxLo, glm::vec3 boxHi) {
             return boxLo.x <= hi.x && boxHi.x >= lo.x && boxLo.y <= hi.y && boxHi.y >= lo.y && boxLo.z <= hi.z &&
                    boxHi.z >= lo.z;
         };
-        Walk(overlaps, visit);
+        const auto span = [&](float, float, float& x0, float& x1) {
+            x0 = lo.x;
+            x1 = hi.x;
+            return true;
+        };
+        Walk(mask, lo.z, hi.z, span, overlaps, visit);
     }
 
-    // Walks both query trees into the boxes for which overlaps(lo, hi) holds, calling
-    // visit(tag, lo, hi) at the bodies. The tree of moving bodies has its nodes scattered in
-    // memory, so its walk prefetches the child it will come back to.
-    template <typename Overlaps, typename Visit>
-    void Walk(Overlaps&& overlaps, Visit&& visit) const {
-        settled.Walk(overlaps, visit);
-        if (!tree.m_root) return;
-        nodeStack.clear();
-        nodeStack.push_back(tree.m_root);
-        while (!nodeStack.empty()) {
-            const btDbvtNode* node = nodeStack.back();
-            nodeStack.pop_back();
-            const glm::vec3 lo = collision::ToGlm(node->volume.Mins());
-            const glm::vec3 hi = collision::ToGlm(node->volume.Maxs());
-            if (!overlaps(lo, hi)) continue;
-            if (node->isleaf()) {
-                visit(collision::TagOf(*node), lo, hi);
-                continue;
-            }
-            __builtin_prefetch(node->childs[0]);
-            nodeStack.push_back(node->childs[0]);
-            nodeStack.push_back(node->childs[1]);
-        }
+    // Walks the settled tree and the grid into the boxes for which overlaps(lo, hi) holds,
+    // calling visit(tag, lo, hi) at the bodies; the grid reads only the layers of mask, in the
+    // rows between z0 and z1 and the range of x that span gives for each (see MovingGrid::Walk).
+    // The settled tree's items are not sorted by layer: the visitor checks, and the tree is
+    // skipped when none of its bodies is on the layers of mask.
+    template <typename Span, typename Overlaps, typename Visit>
+    void Walk(LayerMask mask, float z0, float z1, Span&& span, Overlaps&& overlaps, Visit&& visit) const {
+        if (mask & settledLayers) settled.Walk(overlaps, visit);
+        grid.Walk(mask, z0, z1, span, overlaps, visit);
     }
 
     // Calls visit(a, b, c) with the world corners of every triangle of a mesh body that may touch
@@ -306,8 +301,14 @@ struct PhysicsWorld::Impl {
     }
 
     void EndPairsOf(BodyId id);
+    // Builds the index of each body's pairs anew.
+    void IndexPairs();
+    std::optional<bool> ShapesTouch(const Body& first, const Body& second) const;
 
     bool Touches(const Body& body, glm::vec3 centre, float radius) const;
+    // Calls visit(tag) for every body on the layers of mask touching the sphere, in no order.
+    template <typename Visit>
+    void OverlapSphere(glm::vec3 centre, float radius, LayerMask mask, QueryTriggers withTriggers, Visit&& visit) const;
     std::optional<geometry::RayHit> RayAgainst(const Body& body, glm::vec3 origin, glm::vec3 dir,
                                                float maxDistance) const;
 
@@ -322,7 +323,15 @@ struct PhysicsWorld::Impl {
         CollisionFlags flags = kCollisionNone;
         bool stepRejected = false;  // the step led onto something too steep or too high
     };
-    MoveResult RunPasses(BodyId id, glm::vec3 displacement, float stepUp, std::vector<ControllerHit>* hits) const;
+    // The three passes of a move from the capsule centre start.
+    MoveResult RunPasses(BodyId id, glm::vec3 start, glm::vec3 displacement, float stepUp,
+                         std::vector<ControllerHit>* hits) const;
+    // Where the controller's capsule stands once out of the skin of what it overlaps; adds the
+    // flags and contacts of the way out.
+    glm::vec3 StepOut(const Body& me, glm::vec3 moveDirection, CollisionFlags& flags,
+                      std::vector<ControllerHit>* hits) const;
+    // The least normal.y of ground the controller walks on.
+    static float WalkableY(const Body& controller);
 };
 
 }  // namespace engine

@@ -20,18 +20,71 @@ Graphics::Graphics(World& world, GraphicsOptions options) : world_(world), optio
 
 Graphics::Graphics(World& world, std::unique_ptr<Window> window, GraphicsOptions options)
     : world_(world), options_(std::move(options)), window_(std::move(window)) {
-    if (!window_) return;
-    try {
-        renderer_ = std::make_unique<Renderer>(*window_);
-    } catch (const std::runtime_error& e) {
-        world_.log().Error(std::string("graphics: drawing is off: ") + e.what());
-    }
+    if (window_) StartRenderer();
 }
 
 Graphics::~Graphics() {
     // GL objects go before the context that owns them.
-    renderer_.reset();
+    StopRenderer();
     window_.reset();
+}
+
+bool Graphics::StartRenderer() {
+    try {
+        renderer_ = std::make_unique<Renderer>(*window_);
+    } catch (const std::runtime_error& e) {
+        world_.log().Error(std::string("graphics: drawing is off: ") + e.what());
+        return false;
+    }
+    ++generation_;
+    for (OverlayEntry& e : overlays_) e.rendererPass = renderer_->AddOverlayPass(e.overlay.draw).id;
+    return true;
+}
+
+void Graphics::StopRenderer() {
+    for (OverlayEntry& e : overlays_)
+        if (e.overlay.release) e.overlay.release();
+    // Uploads belong to the renderer's context; they are made again for the next one.
+    meshUploads_.clear();
+    textureUploads_.clear();
+    renderer_.reset();
+}
+
+int Graphics::AddOverlay(Overlay overlay) {
+    OverlayEntry& e = overlays_.emplace_back(OverlayEntry{nextOverlayId_++, std::move(overlay)});
+    if (renderer_) e.rendererPass = renderer_->AddOverlayPass(e.overlay.draw).id;
+    return e.id;
+}
+
+void Graphics::RemoveOverlay(int id) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& e) { return e.id == id; });
+    if (it == overlays_.end()) return;
+    if (renderer_) {
+        renderer_->RemoveOverlayPass({it->rendererPass});
+        if (it->overlay.release) it->overlay.release();
+    }
+    overlays_.erase(it);
+}
+
+void Graphics::Suspend() {
+    if (!window_ || suspended_) return;
+    suspended_ = true;
+    StopRenderer();
+    window_->ReleaseContext();
+    world_.log().Info("graphics: suspended, GL context released");
+}
+
+bool Graphics::Resume() {
+    if (!window_ || !suspended_) return drawing();
+    suspended_ = false;
+    std::string error;
+    if (!window_->RestoreContext(error)) {
+        world_.log().Error("graphics: drawing is off: " + error);
+        return false;
+    }
+    const bool started = StartRenderer();
+    if (started) world_.log().Info("graphics: resumed on a new GL context");
+    return started;
 }
 
 glm::ivec2 Graphics::screenSize() const {
@@ -100,6 +153,12 @@ void Graphics::Unregister(Light& light) {
 // ---- uploads ----
 
 MeshHandle Graphics::UploadedMesh(MeshRenderer& r) {
+    if (r.uploadedGeneration_ != generation_) {
+        // Handles of an earlier renderer (before a suspension) mean nothing to this one.
+        r.uploadedMeshSource_ = nullptr;
+        r.uploadedTextureSource_ = nullptr;
+        r.uploadedGeneration_ = generation_;
+    }
     const MeshRef& mesh = r.mesh;
     if (mesh.primitive()) {
         // Built-in shapes need no upload; the renderer has them with their detail levels.

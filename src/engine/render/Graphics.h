@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,9 +34,12 @@ struct GraphicsOptions {
 /// screenshot, and the swap to the screen. With a window, pressing F12 saves
 /// screenshot-<n>.png into the screenshot folder.
 ///
-/// The GUI draws on the same context: it initialises Dear ImGui with window()->native() (see
-/// NativeWindow.h) and renders its draw data in an overlay pass added with
-/// renderer()->AddOverlayPass, which runs after every camera, before screenshots and the swap.
+/// The GUI draws on the same context, in an overlay added with AddOverlay, which runs after every
+/// camera, before screenshots and the swap.
+///
+/// When the app goes to the background (a phone may take the GL context away then), Suspend
+/// releases every GL object, the overlays' too, and the context; nothing is drawn until Resume
+/// makes a new context and renderer. Meshes and textures upload again on first use.
 ///
 /// Without a window it runs in no-graphics mode: the components register and answer questions
 /// (camera projections use a screen of kDefaultScreenSize), the environment can be read and
@@ -74,6 +78,23 @@ public:
     /// screenshot folder. The outcome is logged ("Screenshot saved: <file>" or why not).
     void RequestScreenshot(std::filesystem::path file);
 
+    /// A pass drawn after the cameras over the whole screen (the GUI). `release` frees its GL
+    /// objects before the context goes (suspension, shutdown); `draw` builds them again.
+    struct Overlay {
+        std::function<void(glm::ivec2 screenSize)> draw;
+        std::function<void()> release;
+    };
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    /// The app leaves the foreground: frees the GL objects and the context. Nothing is drawn
+    /// until Resume. Does nothing without a window.
+    void Suspend();
+    /// Back in the foreground: a new context and renderer. False (and logged) when the context
+    /// cannot be made; drawing then stays off.
+    bool Resume();
+    bool suspended() const { return suspended_; }
+
     // ---- engine-internal access (GUI backend, tools) ----
 
     Window* window() const { return window_.get(); }
@@ -104,6 +125,8 @@ private:
     TextureHandle UploadTexture(const std::shared_ptr<const Texture>& texture);
     void SaveScreenshot();
     void CheckScreenshotKey();
+    bool StartRenderer();
+    void StopRenderer();
 
     World& world_;
     GraphicsOptions options_;
@@ -124,6 +147,16 @@ private:
     };
     std::unordered_map<const void*, Upload<MeshHandle>> meshUploads_;
     std::unordered_map<const void*, Upload<TextureHandle>> textureUploads_;
+
+    struct OverlayEntry {
+        int id;
+        Overlay overlay;
+        std::uint32_t rendererPass = 0;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlayId_ = 1;
+    bool suspended_ = false;
+    unsigned generation_ = 1;  // bumped with every new renderer: cached handles of older ones are stale
 
     std::filesystem::path pendingScreenshot_;
     bool screenshotKeyDown_ = false;

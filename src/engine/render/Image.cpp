@@ -5,6 +5,8 @@
 
 #include <climits>
 
+#include "engine/core/ContentFile.h"
+
 namespace engine {
 
 namespace {
@@ -25,9 +27,9 @@ ImageLoadResult FromStb(stbi_uc* data, int width, int height, const std::string&
 }  // namespace
 
 ImageLoadResult LoadImageFile(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    return FromStb(data, width, height, path);
+    std::string bytes, error;
+    if (!ReadContentFile(path, bytes, error)) return {{}, error};
+    return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 ImageLoadResult DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& sourceName) {

@@ -1,7 +1,6 @@
 #include "engine/render/Material.h"
 
-#include <fstream>
-
+#include "engine/core/ContentFile.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -75,10 +74,11 @@ const TypeDesc& Material::ReflectType() {
 }
 
 std::shared_ptr<Material> Material::LoadAsset(const std::filesystem::path& file, World& world, std::string& error) {
-    std::ifstream in(file);
-    const Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    std::string text;
+    if (!ReadContentFile(file, text, error)) return nullptr;
+    Json json;
+    if (auto reason = ParseJson(text, json)) {
+        error = file.string() + ": not valid JSON (" + *reason + ")";
         return nullptr;
     }
     AssetFileContext ctx(world, file.string());

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 
@@ -156,11 +158,13 @@ bool ReadVectors(const nlohmann::json& document, const char* key, bool required,
         }
         glm::vec<N, float> v;
         for (int c = 0; c < N; ++c) {
-            if (!item[c].is_number()) {
-                error = path + "/" + std::to_string(i) + "/" + std::to_string(c) + ": expected a number";
+            const std::optional<float> number = FloatOf(item[c]);
+            if (!number) {
+                error =
+                    path + "/" + std::to_string(i) + "/" + std::to_string(c) + ": expected a number in the float range";
                 return false;
             }
-            v[c] = item[c].get<float>();
+            v[c] = *number;
         }
         out.push_back(v);
     }
@@ -268,10 +272,10 @@ MeshLoadResult ParseMesh(const nlohmann::json& document, const std::string& sour
 }
 
 MeshLoadResult LoadMeshFile(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) return {{}, path + ": cannot open the file"};
-    const auto document = nlohmann::json::parse(file, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) return {{}, path + ": not valid JSON"};
+    std::string text, error;
+    if (!ReadContentFile(path, text, error)) return {{}, error};
+    nlohmann::json document;
+    if (auto reason = ParseJson(text, document)) return {{}, path + ": not valid JSON (" + *reason + ")"};
     return ParseMesh(document, path);
 }
 

@@ -35,6 +35,7 @@ private:
     MeshHandle uploadedMesh_;
     const Texture* uploadedTextureSource_ = nullptr;
     TextureHandle uploadedTexture_;
+    unsigned uploadedGeneration_ = 0;  // the GL context the handles belong to
     std::size_t registryIndex_ = 0;
 };
 

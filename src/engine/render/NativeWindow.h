@@ -14,6 +14,7 @@ struct Window::Native {
     void* glContext = nullptr;  ///< an SDL_GLContext
     /// The #version line for shaders compiled on this context (e.g. by the GUI backend).
     const char* glslVersion = "#version 330 core";
+    GlApi api = GlApi::Desktop33;
 };
 
 }  // namespace engine

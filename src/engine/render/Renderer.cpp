@@ -280,6 +280,14 @@ struct Renderer::Impl {
     };
     std::array<std::vector<InstanceData>, kDetailLevels> detailStaging;
     std::vector<Batch> batches;
+    // Visible transparent items of the camera in hand, drawn farthest first.
+    struct Blended {
+        float depth;  // along the camera's view direction
+        std::uint64_t key;
+        std::uint32_t mesh;
+        std::uint32_t item;
+    };
+    std::vector<Blended> blended;
 
     std::vector<std::pair<std::uint32_t, OverlayPass>> overlays;
     std::uint32_t nextOverlayId = 1;
@@ -315,9 +323,12 @@ struct Renderer::Impl {
                                      : viewportHeight / std::tan(glm::radians(std::max(camera.fieldOfView, 1e-3f)) / 2);
         staging.clear();
         batches.clear();
+        blended.clear();
+        const glm::vec3 forward = camera.rotation * glm::vec3(0, 0, 1);  // cameras look along +z
         for (std::size_t runStart = 0; runStart < order.size();) {
             const std::uint64_t key = order[runStart].first;
             const GpuMesh& mesh = meshes[KeyMesh(key) - 1];
+            const bool transparent = KeyIsTransparent(key);
             const bool hasDetail = mesh.detail[0] != mesh.detail[kDetailLevels - 1];
             std::size_t runEnd = runStart;
             for (; runEnd < order.size() && order[runEnd].first == key; ++runEnd) {
@@ -334,7 +345,12 @@ struct Renderer::Impl {
                     const float pixels = item.sphere.w * pixelScale / distance;
                     while (level < kDetailLevels - 1 && pixels < kDetailMinPixels[level]) ++level;
                 }
-                detailStaging[level].push_back(item.instance);
+                if (transparent) {
+                    const float depth = glm::dot(glm::vec3(item.sphere) - camera.position, forward);
+                    blended.push_back({depth, key, mesh.detail[level], order[runEnd].second});
+                } else {
+                    detailStaging[level].push_back(item.instance);
+                }
             }
             for (int level = 0; level < kDetailLevels; ++level) {
                 auto& instances = detailStaging[level];
@@ -345,6 +361,16 @@ struct Renderer::Impl {
                 instances.clear();
             }
             runStart = runEnd;
+        }
+        // Blending needs what is behind drawn first; neighbours alike in the order still batch.
+        std::stable_sort(blended.begin(), blended.end(),
+                         [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
+        for (const Blended& b : blended) {
+            if (batches.empty() || batches.back().key != b.key || batches.back().mesh != b.mesh ||
+                !KeyIsTransparent(batches.back().key) || batches.back().first + batches.back().count != staging.size())
+                batches.push_back({b.key, b.mesh, std::uint32_t(staging.size()), 0});
+            staging.push_back(items[b.item].instance);
+            ++batches.back().count;
         }
     }
 

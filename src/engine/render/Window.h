@@ -7,6 +7,13 @@
 
 namespace engine {
 
+/// The OpenGL flavour of the window's context. Phones have OpenGL ES 3.0; desktops 3.3 core.
+/// The renderer and the GUI draw the same pictures on both (their shaders are GLSL ES 3.00).
+enum class GlApi { Desktop33, Es30 };
+
+/// The flavour asked for by ARPG_GL ("es" or "desktop"), else `fallback`.
+GlApi GlApiFromEnvironment(GlApi fallback = GlApi::Desktop33);
+
 struct WindowOptions {
     std::string title = "arpg";
     int width = 1280;
@@ -16,9 +23,11 @@ struct WindowOptions {
     /// Draw with no display through SDL's offscreen driver, whatever SDL_VIDEODRIVER says. Takes
     /// effect only if SDL video is not running yet.
     bool offscreen = false;
+    GlApi api = GlApiFromEnvironment();
 };
 
-/// The game window with its OpenGL 3.3 core context, made current on the creating thread.
+/// The game window with its OpenGL context (3.3 core or ES 3.0), made current on the creating
+/// thread.
 ///
 /// With SDL_VIDEODRIVER=offscreen the same window exists without a display: frames are drawn by
 /// Mesa into an off-screen surface and can be read back, so tests and headless runs see exactly
@@ -52,6 +61,16 @@ public:
 
     /// "offscreen", "x11", "wayland", ...
     std::string videoDriver() const;
+    GlApi api() const;
+    /// The context's GL_VERSION text ("4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ...").
+    std::string glVersion() const;
+
+    /// Drops the GL context (the app went to the background, where a phone may take it away);
+    /// the renderer and GUI must have released their GL objects first. RestoreContext makes a
+    /// new one; false, with the reason in `error`, when it cannot.
+    void ReleaseContext();
+    bool RestoreContext(std::string& error);
+    bool hasContext() const;
 
     /// For engine code that talks to SDL or GL directly (see NativeWindow.h).
     struct Native;

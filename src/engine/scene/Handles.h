@@ -63,6 +63,9 @@ public:
     operator GameObject*() const { return get(); }  // NOLINT
     bool operator==(const ObjectRef& other) const { return get() == other.get(); }
     bool operator==(const GameObject* other) const { return get() == other; }
+    // An exact match for a plain pointer, or C++20 finds the comparison through the conversion
+    // to GameObject* equally good, and clang refuses `ref == &object` as ambiguous.
+    bool operator==(GameObject* other) const { return get() == other; }
 
     static const TypeDesc& ReflectType();
 
@@ -86,6 +89,7 @@ public:
     operator T*() const { return get(); }  // NOLINT
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
+    bool operator==(T* other) const { return get() == other; }  // exact match, as for ObjectRef
 
     static const TypeDesc& ReflectType();
 

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/ContentFile.h"
 
 namespace engine {
 namespace {
@@ -10,7 +9,9 @@ namespace {
 std::string TemplateBeside(const std::string& file, const std::string& nameOrPath) {
     const std::filesystem::path path(nameOrPath);
     if (!IsTemplatePath(nameOrPath) || path.is_absolute()) return nameOrPath;
-    return (std::filesystem::path(file).parent_path() / path).lexically_normal().string();
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(std::filesystem::path(file), ec).parent_path();
+    return (folder / path).lexically_normal().string();
 }
 
 }  // namespace
@@ -61,20 +62,12 @@ bool IsObjectKey(std::string_view key) {
     return false;
 }
 
-std::string ParseErrorText(const char* what) {
-    std::string text = what;
-    if (auto close = text.find("] "); text.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-        text = text.substr(close + 2);
-    return text;
-}
-
 }  // namespace
 
 /// Reads one object: builds it (or a template copy) and applies the keys that override it.
 class SceneLoader::ObjectReader {
 public:
-    ObjectReader(World& world, LoadContext& ctx, bool templateMode)
-        : world_(world), ctx_(ctx), templateMode_(templateMode) {}
+    ObjectReader(World& world, LoadContext& ctx) : world_(world), ctx_(ctx) {}
 
     GameObject* Build(const Json& json, Transform* parent, const std::function<void(GameObject&)>& attachRoot) {
         if (!json.is_object())
@@ -186,6 +179,9 @@ private:
     bool ReadChildren(GameObject& o, const Json& list) {
         PathScope scope(ctx_, "children");
         if (!list.is_array()) return ctx_.Fail(std::string("expected an array, found ") + JsonKindName(list));
+        if (depth_ == kMaxChildDepth)
+            return ctx_.Fail("children nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
+        const DepthScope deeper(depth_);
         for (std::size_t i = 0; i < list.size(); ++i) {
             PathScope item(ctx_, i);
             const Json& child = list[i];
@@ -201,9 +197,15 @@ private:
         return true;
     }
 
+    struct DepthScope {
+        explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+        ~DepthScope() { --depth_; }
+        int& depth_;
+    };
+
     World& world_;
     LoadContext& ctx_;
-    bool templateMode_;
+    int depth_ = 0;  // levels of "children" around the object being read
 };
 
 namespace {
@@ -227,18 +229,10 @@ LoadResult SceneLoader::Load() {
         return {ctx.error()};
     };
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
-        return {ctx.file + ": cannot be read (" + (std::filesystem::exists(file_) ? "not readable" : "no such file") +
-                ")"};
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, readError;
+    if (!ReadContentFile(file_, text, readError)) return {readError};
     Json json;
-    try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        return {ctx.file + ": malformed JSON: " + ParseErrorText(e.what())};
-    }
+    if (auto reason = ParseJson(text, json)) return {ctx.file + ": malformed JSON: " + *reason};
 
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
         return {ctx.file + ": expected { \"objects\": [ ... ] }"};
@@ -252,7 +246,7 @@ LoadResult SceneLoader::Load() {
     if (mode_ == Mode::Template && objects.size() != 1)
         return {ctx.file + ": /objects: a template holds exactly one root object"};
 
-    ObjectReader reader(world_, ctx, mode_ == Mode::Template);
+    ObjectReader reader(world_, ctx);
     auto attachRoot = [&](GameObject& root) {
         roots_.push_back(&root);
         if (roots_.size() == 1 && onRootCreated) onRootCreated(root);

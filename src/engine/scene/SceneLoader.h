@@ -10,6 +10,7 @@
 // place, anything else is added. Fields left out keep their construction (or template) values.
 // References: { "object": "<path from a root of this file>" }, { "template": "<name or path>" },
 // { "asset": "<name>" }. The first error fails the whole load; nothing is left behind.
+// Only regular files up to kMaxContentFileBytes are read.
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,9 @@ namespace engine {
 class SceneLoader {
 public:
     enum class Mode { Scene, Template };
+    /// Levels of "children" a file may nest. Real hierarchies are a few levels deep; the limit
+    /// keeps every recursive walk of a tree (loading, copying, freeing) far from the end of the stack.
+    static constexpr int kMaxChildDepth = 256;
 
     SceneLoader(World& world, std::filesystem::path file, Mode mode);
 

@@ -103,7 +103,7 @@ Json ContentSchema(const ComponentRegistry& registry) {
                       {"additionalProperties", false}};
         componentRefs.push_back({{"$ref", "#/$defs/" + name}});
     }
-    const Json vec3 = NumberArray(3, 3);
+    const Json vec3Schema = NumberArray(3, 3);
     defs["GameObject"] = {{"title", "GameObject"},
                           {"type", "object"},
                           {"properties",
@@ -113,9 +113,9 @@ Json ContentSchema(const ComponentRegistry& registry) {
                             {"active", {{"type", "boolean"}}},
                             {"persistent", {{"type", "boolean"}}},
                             {"template", {{"type", "string"}}},
-                            {"position", vec3},
-                            {"rotation", vec3},
-                            {"scale", vec3},
+                            {"position", vec3Schema},
+                            {"rotation", vec3Schema},
+                            {"scale", vec3Schema},
                             {"components", {{"type", "array"}, {"items", {{"oneOf", componentRefs}}}}},
                             {"children", {{"type", "array"}, {"items", {{"$ref", "#/$defs/GameObject"}}}}}}},
                           {"additionalProperties", false}};

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,10 +9,23 @@
 
 namespace engine {
 
+// The walks up and down a hierarchy below are loops, not recursion, so no depth of nesting can
+// run out of stack; their work lists are kept between calls so a frame allocates nothing.
+
 void Transform::MarkChanged() {
     ++version_;
     worldDirty_ = true;
-    for (Transform* child : children_) child->MarkChanged();
+    if (children_.empty()) return;
+    thread_local std::vector<Transform*> pending;
+    const std::size_t base = pending.size();
+    pending.insert(pending.end(), children_.begin(), children_.end());
+    while (pending.size() > base) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        ++t->version_;
+        t->worldDirty_ = true;
+        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::SetLocalPosition(vec3 p) {
@@ -36,11 +50,18 @@ void Transform::SetLocalPose(vec3 position, quat rotation) {
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
+    if (!worldDirty_) return world_;
+    // A change marks every transform below it, so the stale ones form a chain up from here to
+    // the first ancestor whose matrix still holds; they are brought up to date from the top.
+    thread_local std::vector<const Transform*> stale;
+    stale.clear();
+    for (const Transform* t = this; t && t->worldDirty_; t = t->parent_) stale.push_back(t);
+    for (auto it = stale.rbegin(); it != stale.rend(); ++it) {
+        const Transform& t = **it;
+        const glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition_) * glm::mat4_cast(t.localRotation_) *
+                                glm::scale(glm::mat4(1), t.localScale_);
+        t.world_ = t.parent_ ? t.parent_->world_ * local : local;
+        t.worldDirty_ = false;
     }
     return world_;
 }
@@ -54,7 +75,14 @@ vec3 Transform::position() const {
 }
 
 quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    // Multiplied from the root down, in the order a recursive walk would.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
+    quat r = chain.back()->localRotation_;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) r = r * (*it)->localRotation_;
+    return r;
 }
 
 vec3 Transform::lossyScale() const {

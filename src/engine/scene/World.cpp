@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "engine/core/ContentFile.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -469,8 +469,9 @@ LoadResult World::LoadTemplate(std::string_view nameOrPath, Prefab& out) {
         out = Prefab(it->second.get(), std::string(nameOrPath), true);
         return {};
     }
+    // operator/ keeps an absolute path as it is.
     const std::filesystem::path file = IsTemplatePath(nameOrPath)
-                                           ? std::filesystem::path(nameOrPath)
+                                           ? assets_.contentDir() / std::filesystem::path(nameOrPath)
                                            : assets_.contentDir() / "templates" / (std::string(nameOrPath) + ".json");
     SceneLoader loader(*this, file, SceneLoader::Mode::Template);
     // The root is known before its components are read, so a template may refer to itself.
@@ -494,15 +495,18 @@ const std::vector<std::string>& World::buildScenes() {
     if (!buildScenes_) {
         buildScenes_.emplace();
         const std::filesystem::path file = assets_.contentDir() / "build.json";
-        std::ifstream in(file);
-        if (in) {
-            Json j = Json::parse(in, nullptr, false);
-            if (j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
-                for (const Json& s : j["scenes"])
-                    if (s.is_string()) buildScenes_->push_back(s.get<std::string>());
-            } else {
-                log_.Error(file.string() + ": expected { \"scenes\": [names] }");
-            }
+        std::string text, error;
+        Json j;
+        if (!ReadContentFile(file, text, error)) {
+            // No build list is a game of loose scenes; anything else in its place is a mistake.
+            if (std::error_code ec; std::filesystem::exists(file, ec) || ec) log_.Error(error);
+        } else if (auto reason = ParseJson(text, j)) {
+            log_.Error(file.string() + ": malformed JSON: " + *reason);
+        } else if (j.is_object() && j.contains("scenes") && j["scenes"].is_array()) {
+            for (const Json& s : j["scenes"])
+                if (s.is_string()) buildScenes_->push_back(s.get<std::string>());
+        } else {
+            log_.Error(file.string() + ": expected { \"scenes\": [names] }");
         }
     }
     return *buildScenes_;

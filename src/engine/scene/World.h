@@ -145,7 +145,9 @@ public:
 
     // Templates and scenes ---------------------------------------------------------------------
 
-    /// The template of that name (content/templates/<name>.json) or file path, loaded on first use.
+    /// The template of that name (content/templates/<name>.json) or file path (a relative one
+    /// from the content folder, as content names it, never from the working folder), loaded on
+    /// first use.
     LoadResult LoadTemplate(std::string_view nameOrPath, Prefab& out);
     /// As LoadTemplate, logging the error and returning an empty prefab on failure.
     Prefab GetTemplate(std::string_view nameOrPath);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/core/ContentFile.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/World.h"
 
@@ -157,6 +158,7 @@ FieldAccess ObjectProperty(GameObject& o, std::span<const std::string_view> part
     }
     if (name == "layer") {
         if (write && !write->is_number_integer()) return refuse("an integer");
+        if (write && (write->get<double>() < 0 || write->get<double>() > 31)) return {"layer must be from 0 to 31"};
         if (write) o.SetLayer(write->get<int>());
         return {{}, o.layer()};
     }
@@ -386,7 +388,7 @@ FieldAccess WriteField(World& world, std::string_view path, const Json& value, c
 
 bool CompareJson(const Json& found, const std::string& op, const Json& expected, std::string& error) {
     auto describe = [&](const char* how) {
-        error = "expected " + std::string(how) + " " + expected.dump() + ", found " + found.dump();
+        error = "expected " + std::string(how) + " " + JsonText(expected) + ", found " + JsonText(found);
         return false;
     };
     if (found.is_array() && expected.is_array()) {

@@ -1,10 +1,12 @@
 #include "engine/script/ScriptRunner.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 
+#include "engine/core/ContentFile.h"
 #include "engine/script/FieldPath.h"
 #include "engine/scene/World.h"
+#include "engine/script/FieldPath.h"
 
 namespace engine {
 namespace {
@@ -13,18 +15,34 @@ int FramesFor(double seconds) {
     return static_cast<int>(std::lround(seconds * 60.0));
 }
 
+bool FloatArg(const Json& j, float& out, std::string& error) {
+    const std::optional<float> v = FloatOf(j);
+    if (!v) return error = "number " + JsonText(j) + " out of range", false;
+    return out = *v, true;
+}
+
+// Integers an int holds become ints; other numbers floats.
+bool IsIntArg(const Json& j) {
+    return j.is_number_integer() && j.get<double>() >= INT32_MIN && j.get<double>() <= INT32_MAX;
+}
+
 bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
+    float f = 0;
+    vec3 v{0};
     if (j.is_boolean())
         out = j.get<bool>();
-    else if (j.is_number_integer())
-        out = j.get<int>();
-    else if (j.is_number())
-        out = j.get<float>();
-    else if (j.is_string())
+    else if (IsIntArg(j))
+        out = static_cast<int>(j.get<std::int64_t>());
+    else if (j.is_number()) {
+        if (!FloatArg(j, f, error)) return false;
+        out = f;
+    } else if (j.is_string())
         out = j.get<std::string>();
-    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number())
-        out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-    else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+    else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
+        for (int i = 0; i < 3; ++i)
+            if (!FloatArg(j[i], v[i], error)) return false;
+        out = v;
+    } else if (j.is_object() && j.contains("object") && j["object"].is_string()) {
         const std::string name = j["object"].get<std::string>();
         GameObject* o = FindObject(world, name);
         if (!o) return error = "no object \"" + name + "\"", false;
@@ -32,7 +50,7 @@ bool ArgFromJson(World& world, const Json& j, Value& out, std::string& error) {
     } else if (j.is_null())
         out = std::monostate{};
     else
-        return error = "unsupported argument " + j.dump(), false;
+        return error = "unsupported argument " + JsonText(j), false;
     return true;
 }
 
@@ -47,6 +65,9 @@ StepStatus Fail(StepContext& ctx, std::string why) {
 
 StepStatus Wait(StepContext& ctx) {
     if (!ctx.step["wait"].is_number()) return Fail(ctx, "\"wait\" takes seconds");
+    if (ctx.step["wait"].get<double>() > ScriptRunner::kMaxStepSeconds)
+        return Fail(ctx, "\"wait\" takes at most " + std::to_string(static_cast<long>(ScriptRunner::kMaxStepSeconds)) +
+                             " seconds");
     return ctx.framesElapsed < FramesFor(ctx.step["wait"].get<double>()) ? StepStatus::Running : StepStatus::Done;
 }
 
@@ -107,7 +128,8 @@ std::string TemplateRef(const StepContext& ctx, const std::string& name) {
     if (!IsTemplatePath(name) || std::filesystem::path(name).is_absolute()) return name;
     std::error_code ec;
     const std::filesystem::path beside = ctx.baseDir / name;
-    return std::filesystem::is_regular_file(beside, ec) ? beside.lexically_normal().string() : name;
+    if (!std::filesystem::is_regular_file(beside, ec)) return name;
+    return std::filesystem::absolute(beside, ec).lexically_normal().string();
 }
 
 StepStatus Spawn(StepContext& ctx) {
@@ -169,7 +191,7 @@ StepStatus Send(StepContext& ctx) {
         return Fail(ctx, ctx.world.log().Lines().back().text);
     if (ctx.step.contains("expect")) {
         const Json& e = ctx.step["expect"];
-        const std::string expected = e.is_string() ? e.get<std::string>() : e.dump();
+        const std::string expected = e.is_string() ? e.get<std::string>() : JsonText(e);
         const std::string found = r.receivers ? ToString(r.result) : "no receiver";
         if (found != expected) return Fail(ctx, "expected \"" + expected + "\", found \"" + found + "\"");
     }
@@ -234,14 +256,10 @@ void ScriptRunner::AddSetting(std::string key, SettingHandler handler) {
 
 ScriptOutcome ScriptRunner::Run(World& world, const std::filesystem::path& script) {
     ScriptOutcome out;
-    std::ifstream in(script);
-    if (!in) return out.message = script.string() + ": cannot be read", out;
+    std::string text;
+    if (!ReadContentFile(script, text, out.message)) return out;
     Json json;
-    try {
-        json = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        return out.message = script.string() + ": malformed JSON: " + e.what(), out;
-    }
+    if (auto reason = ParseJson(text, json)) return out.message = script.string() + ": malformed JSON: " + *reason, out;
     if (!json.is_object() || !json.contains("steps") || !json["steps"].is_array())
         return out.message = script.string() + ": expected { \"steps\": [ ... ] }", out;
     const std::filesystem::path baseDir = script.parent_path();
@@ -323,7 +341,7 @@ ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std:
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const StepHandler* handler = HandlerFor(steps[i]);
         if (!handler)
-            return out.message = "step " + std::to_string(i + 1) + " " + steps[i].dump() + ": unknown step", out;
+            return out.message = "step " + std::to_string(i + 1) + " " + JsonText(steps[i]) + ": unknown step", out;
         handlers.push_back(handler);
     }
     std::string failures;
@@ -333,7 +351,7 @@ ScriptOutcome ScriptRunner::RunSteps(World& world, const Json& steps, const std:
             const StepStatus status = (*handlers[i])(ctx);
             if (status == StepStatus::Failed) {
                 const std::string line =
-                    "step " + std::to_string(i + 1) + " " + steps[i].dump() + " failed: " + ctx.failure;
+                    "step " + std::to_string(i + 1) + " " + JsonText(steps[i]) + " failed: " + ctx.failure;
                 ++out.failed;
                 if (!keepGoing_) return out.message = line, out;
                 failures += line + "\n";

@@ -90,6 +90,8 @@ public:
 
     /// Frame length of scripted runs.
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    /// The longest a timed step may last: days beyond any real script, and its frames fit an int.
+    static constexpr double kMaxStepSeconds = 1e6;
 
 private:
     /// The handler of the step's kind, or nullptr.

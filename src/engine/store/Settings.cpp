@@ -4,14 +4,15 @@
 
 namespace engine {
 
-Settings::Settings(World& world, std::filesystem::path dataDir) : log_(world.log()), dataDir_(std::move(dataDir)) {}
+Settings::Settings(World& world, std::filesystem::path dataDir, std::function<std::filesystem::path()> defaultFolder)
+    : log_(world.log()), dataDir_(std::move(dataDir)), defaultFolder_(std::move(defaultFolder)) {}
 
 void Settings::EnsureOpen() {
     if (open_) return;
     open_ = true;
-    opened_ = store_.Open(SettingsFileIn(dataDir_.empty() ? DefaultDataDir() : dataDir_));
+    opened_ = store_.Open(SettingsFileIn(dataDir_.empty() ? defaultFolder_() : dataDir_));
     const bool healthy = opened_.outcome == StoreOpenOutcome::Opened || opened_.outcome == StoreOpenOutcome::Created;
-    log_.Write(healthy ? LogLevel::Info : LogLevel::Error, opened_.message);
+    log_.Write(!healthy ? LogLevel::Error : opened_.skipped ? LogLevel::Warning : LogLevel::Info, opened_.message);
 }
 
 SettingsStore& Settings::store() {

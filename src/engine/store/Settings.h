@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Subsystem.h"
 #include "engine/store/SettingsStore.h"
@@ -20,11 +21,12 @@ class World;
 /// succeeds again, so a full disk does not flood the log with one line per frame.
 class Settings : public Subsystem {
 public:
-    /// The store is `dataDir`/settings.db, or the one in DefaultDataDir() when `dataDir` is
-    /// empty (the app passes its --data-dir option here). It opens on first use or at the start
-    /// of the first frame, so a run that moves to another folder first (UseFolder) never touches
-    /// the default one.
-    explicit Settings(World& world, std::filesystem::path dataDir = {});
+    /// The store is `dataDir`/settings.db, or the one in `defaultFolder()` when `dataDir` is
+    /// empty (the app passes its --data-dir option here, and the platform's writable folder). It opens on first use or
+    /// at the start of the first frame, so a run that moves to another folder first (UseFolder) never touches the
+    /// default one.
+    explicit Settings(World& world, std::filesystem::path dataDir = {},
+                      std::function<std::filesystem::path()> defaultFolder = DefaultDataDir);
 
     SettingsStore& store();
     /// How opening went, as logged.
@@ -40,6 +42,7 @@ private:
 
     Log& log_;
     std::filesystem::path dataDir_;
+    std::function<std::filesystem::path()> defaultFolder_;
     SettingsStore store_;
     StoreOpenResult opened_;
     bool open_ = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -52,28 +54,22 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Why a database could not be used, and whether the file itself is at fault.
 struct OpenFailure {
-    // Damaged files are moved aside; transient trouble (locked, disk full, out of memory) must
-    // never cost the player a healthy file, so it only disables saving for this session.
+    // Only damaged files are moved aside. Everything else (locked, disk full, out of memory,
+    // read-only, a folder where the log should go, a newer layout) says nothing about the file,
+    // and must never cost the player a healthy save: it only disables saving for this session.
     bool fileAtFault = false;
     std::string reason;
 };
 
-bool IsTransient(int resultCode) {
-    switch (resultCode & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+// The only result codes that mean the bytes of the file are not a sound database.
+bool IsDamage(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 OpenFailure FailureFrom(sqlite3* db, int resultCode) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
-    return {!IsTransient(resultCode), std::move(reason)};
+    return {IsDamage(resultCode), std::move(reason)};
 }
 
 Statement Prepare(sqlite3* db, const char* sql, int& resultCode) {
@@ -230,10 +226,18 @@ struct SettingsStore::Impl {
         MarkDirty(key);
     }
 
+    // What TryOpen found besides success or failure.
+    struct OpenState {
+        bool created = false;              // the file was new or empty and now holds an empty store
+        bool readOnly = false;             // values were read, but the file cannot be written
+        std::vector<std::string> skipped;  // why rows could not be read (they stay in the file)
+    };
+
     // Opens `path`, checks that it is a sound settings database (creating the table in an
     // empty one) and loads it into the (empty) store. On failure the store is left closed and
-    // empty.
-    std::optional<OpenFailure> TryOpen(const fs::path& path, bool& created) {
+    // empty. A file that cannot be written is read and then closed, so values live in memory.
+    std::optional<OpenFailure> TryOpen(const fs::path& path, OpenState& state) {
+        state = {};
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db.reset(raw);
@@ -243,10 +247,12 @@ struct SettingsStore::Impl {
         // file is moved aside as it was found.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        // SQLite quietly opens a file it may not write read-only; every commit would then fail.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) return ReadOnly(state);
 
         const std::optional<std::string> mode = PragmaValue(db.get(), "PRAGMA journal_mode=WAL", rc);
         if (rc != SQLITE_OK) return Fail(rc);
-        if (mode != "wal") return Fail(OpenFailure{true, "cannot switch to write-ahead logging"});
+        if (mode != "wal") return Fail(OpenFailure{false, "cannot switch to write-ahead logging"});
         if (PragmaValue(db.get(), "PRAGMA synchronous=FULL", rc); rc != SQLITE_OK) return Fail(rc);
 
         const std::optional<std::string> check = PragmaValue(db.get(), "PRAGMA quick_check", rc);
@@ -257,34 +263,69 @@ struct SettingsStore::Impl {
         if (rc != SQLITE_OK) return Fail(rc);
         const std::optional<std::string> tables = PragmaValue(db.get(), "SELECT count(*) FROM sqlite_schema", rc);
         if (rc != SQLITE_OK) return Fail(rc);
-        created = version == "0" && tables == "0";
-        if (created) {
+        state.created = version == "0" && tables == "0";
+        if (state.created) {
             rc = sqlite3_exec(db.get(), "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kCreateSchema, nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "COMMIT;", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return Fail(rc);
-        } else if (version != std::to_string(kSchemaVersion)) {
-            return Fail(OpenFailure{true, "not a settings database (layout version " + version.value_or("?") + ")"});
+        } else if (auto failure = CheckLayout(version)) {
+            return Fail(std::move(*failure));
         }
-        if (auto failure = Load()) return Fail(std::move(*failure));
+        if (auto failure = Load(state.skipped)) return Fail(std::move(*failure));
         if (auto failure = PrepareWrites()) return Fail(std::move(*failure));
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         file = path;
         return std::nullopt;
     }
 
-    std::optional<OpenFailure> Load() {
+    // A layout this game does not know: a newer game's file is kept for it, anything else is
+    // not a settings database at all.
+    static std::optional<OpenFailure> CheckLayout(const std::optional<std::string>& version) {
+        const std::string found = version.value_or("?");
+        if (found == std::to_string(kSchemaVersion)) return std::nullopt;
+        int number = 0;
+        const auto [end, ec] = std::from_chars(found.data(), found.data() + found.size(), number);
+        if (ec == std::errc() && end == found.data() + found.size() && number > kSchemaVersion)
+            return OpenFailure{
+                false, "written by a newer version of the game (layout version " + found + "); it is left as it is"};
+        return OpenFailure{true, "not a settings database (layout version " + found + ")"};
+    }
+
+    // Reads every row; a row that cannot be one of ours is left in the file and skipped, so one
+    // odd entry never costs the others.
+    std::optional<OpenFailure> Load(std::vector<std::string>& skipped) {
         int rc = SQLITE_OK;
         Statement rows = Prepare(db.get(), "SELECT key, kind, value FROM prefs", rc);
-        if (rc != SQLITE_OK) return OpenFailure{true, "not a settings database (no prefs table)"};
+        // A plain SQL error here is a missing or different table: a file that is not ours.
+        if ((rc & 0xff) == SQLITE_ERROR) return OpenFailure{true, "not a settings database (no prefs table)"};
+        if (rc != SQLITE_OK) return FailureFrom(db.get(), rc);
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             Value value;
             if (auto problem = ReadValue(rows.get(), value)) {
-                return OpenFailure{true, *problem + " (key \"" + TextColumn(rows.get(), 0) + "\")"};
+                skipped.push_back(*problem + " (key \"" + TextColumn(rows.get(), 0) + "\")");
+                continue;
             }
             values.emplace(TextColumn(rows.get(), 0), std::move(value));
         }
         if (rc != SQLITE_DONE) return FailureFrom(db.get(), rc);
+        return std::nullopt;
+    }
+
+    // The file cannot be written: its values are read as they are (no log replay into it, no
+    // checks that write) and the connection is closed, so the session keeps them in memory.
+    std::optional<OpenFailure> ReadOnly(OpenState& state) {
+        state.readOnly = true;
+        int rc = SQLITE_OK;
+        const std::optional<std::string> version = PragmaValue(db.get(), "PRAGMA user_version", rc);
+        if (rc != SQLITE_OK) return Fail(OpenFailure{false, sqlite3_errmsg(db.get())});
+        if (version == "0") {
+            Close();  // an empty or foreign file: nothing of ours to read
+            return std::nullopt;
+        }
+        if (auto failure = CheckLayout(version)) return Fail(OpenFailure{false, failure->reason});
+        if (auto failure = Load(state.skipped)) return Fail(OpenFailure{false, failure->reason});
+        Close();
         return std::nullopt;
     }
 
@@ -366,11 +407,20 @@ StoreOpenResult SettingsStore::Open(const fs::path& file) {
     }
 
     const bool existed = fs::exists(file, ec);
-    bool created = false;
-    std::optional<OpenFailure> failure = impl.TryOpen(file, created);
+    Impl::OpenState state;
+    std::optional<OpenFailure> failure = impl.TryOpen(file, state);
     if (!failure) {
-        if (created) return {StoreOpenOutcome::Created, name + ": created", {}};
-        return {StoreOpenOutcome::Opened, name + ": loaded " + std::to_string(impl.values.size()) + " values", {}};
+        std::string loaded = "loaded " + std::to_string(impl.values.size()) + " values";
+        if (!state.skipped.empty())
+            loaded += "; skipped " + std::to_string(state.skipped.size()) + " that cannot be read, left in the file (" +
+                      OneLine(state.skipped.front()) + (state.skipped.size() > 1 ? ", ..." : "") + ")";
+        if (state.readOnly)
+            return {StoreOpenOutcome::MemoryOnly,
+                    name + " is read-only: " + loaded + "; settings will not be saved this session",
+                    {},
+                    state.skipped.size()};
+        if (state.created) return {StoreOpenOutcome::Created, name + ": created", {}};
+        return {StoreOpenOutcome::Opened, name + ": " + loaded, {}, state.skipped.size()};
     }
     if (!existed || !failure->fileAtFault) {
         return {StoreOpenOutcome::MemoryOnly,
@@ -382,13 +432,12 @@ StoreOpenResult SettingsStore::Open(const fs::path& file) {
     const std::optional<fs::path> movedTo = MoveAside(file, moveError);
     if (!movedTo) {
         return {StoreOpenOutcome::MemoryOnly,
-                name + " is damaged or unreadable (" + failure->reason + ") and could not be moved aside (" +
-                    moveError + "); it is left untouched and settings will not be saved this session",
+                name + " is damaged (" + failure->reason + ") and could not be moved aside (" + moveError +
+                    "); it is left untouched and settings will not be saved this session",
                 {}};
     }
-    const std::string damage =
-        name + " was damaged or unreadable (" + failure->reason + "); moved it to " + movedTo->string();
-    if (std::optional<OpenFailure> again = impl.TryOpen(file, created)) {
+    const std::string damage = name + " was damaged (" + failure->reason + "); moved it to " + movedTo->string();
+    if (std::optional<OpenFailure> again = impl.TryOpen(file, state)) {
         return {StoreOpenOutcome::MemoryOnly,
                 damage + ", but a new one cannot be made either (" + again->reason +
                     "); settings will not be saved this session",

@@ -12,9 +12,10 @@ namespace engine {
 enum class StoreOpenOutcome {
     Opened,      ///< An existing database was read.
     Created,     ///< No database was there (or it was empty); a new one was made.
-    MovedAside,  ///< The database was damaged or unreadable; it was renamed to `movedTo`
-                 ///< and a new, empty one was made in its place.
-    MemoryOnly,  ///< No database could be used; values live in memory and are not saved.
+    MovedAside,  ///< The database was damaged; it was renamed to `movedTo` and a new, empty
+                 ///< one was made in its place.
+    MemoryOnly,  ///< No database can be written (read-only, locked, a newer layout, ...); the
+                 ///< file is left as it is, values live in memory and are not saved.
 };
 
 struct StoreOpenResult {
@@ -23,6 +24,8 @@ struct StoreOpenResult {
     std::string message;
     /// Where the damaged file went (only for MovedAside).
     std::filesystem::path movedTo;
+    /// Rows that could not be read as values; they were skipped and stay in the file.
+    std::size_t skipped = 0;
 };
 
 struct StoreCommitResult {
@@ -47,8 +50,11 @@ struct StoreCommitResult {
 /// - Missing keys read as the given default: 0, 0.0f and the empty string unless the caller
 ///   passes another.
 /// - Keys and values are arbitrary bytes (player names included); they are never part of SQL.
-/// - A damaged or unreadable database is never overwritten: Open renames it (with its -wal and
-///   -shm companions) to `<name>.damaged-<UTC time>` and starts empty, saying so in the result.
+/// - A damaged database is never overwritten: Open renames it (with its -wal and -shm
+///   companions) to `<name>.damaged-<UTC time>` and starts empty, saying so in the result.
+///   Trouble that is not damage never moves a file: a read-only file is read and kept in memory,
+///   a file of a newer layout, a locked one or one whose companions cannot be made is left as it
+///   is, and the session does not save. A single row that cannot be read is skipped and kept.
 ///
 /// Not thread-safe; it belongs to the game thread like the rest of the World.
 class SettingsStore {

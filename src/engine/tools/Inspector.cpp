@@ -4,8 +4,8 @@
 
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
-#include "engine/script/FieldPath.h"
 #include "engine/scene/World.h"
+#include "engine/script/FieldPath.h"
 
 namespace engine {
 namespace {
@@ -79,7 +79,7 @@ void Inspector::GuiBegin() {
     if (!visible_) return;
     if (Gui* gui = world_.Get<Gui>()) {
         gui->ResetDrawState();
-        Draw(*gui);
+        DrawWindow(*gui);
     }
 }
 
@@ -100,7 +100,7 @@ void Inspector::Recount() {
     });
 }
 
-void Inspector::Draw(Gui& gui) {
+void Inspector::DrawWindow(Gui& gui) {
     Recount();
     const Rect area{gui.screenWidth() - kWidth - 10, 10, kWidth, gui.screenHeight() - 20};
     gui.Window(

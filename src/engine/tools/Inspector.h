@@ -51,7 +51,7 @@ private:
         int value = 0;
     };
 
-    void Draw(Gui& gui);
+    void DrawWindow(Gui& gui);
     void DrawHeader(Gui& gui, float& y);
     void DrawTree(Gui& gui, float x, float y, float width, int rows);
     void DrawComponents(Gui& gui, float x, float y, float width, int rows);
