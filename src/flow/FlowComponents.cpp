@@ -9,6 +9,7 @@
 #include "flow/PlayerRecord.h"
 #include "flow/SaveLoadC.h"
 #include "flow/SetMainModelC.h"
+#include "flow/SettingsWindowC.h"
 #include "flow/SpawnPlayerC.h"
 #include "flow/StageStartC.h"
 #include "flow/TitleC.h"
@@ -25,6 +26,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<DontDestroyOnloadC>();
     registry.Register<SaveLoadC>();
     registry.Register<GameOverC>();
+    registry.Register<SettingsWindowC>();
     registry.Register<EndingC>();
     // The player's death writes the rest of the carried-over record from here.
     StatusC::SetCarriedOverWriter([](StatusC& status, engine::SettingsStore& store) {

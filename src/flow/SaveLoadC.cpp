@@ -1,8 +1,10 @@
 #include "flow/SaveLoadC.h"
 
-#include "common/WindowPause.h"
+#include "flow/SettingsWindowC.h"
+
 #include "common/GameState.h"
 #include "common/LinkedField.h"
+#include "common/WindowPause.h"
 #include "engine/app/Application.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
@@ -99,6 +101,7 @@ void SaveLoadC::OnGUI() {
     if (gui->Button({centre - 45, 305, 90, 40}, engine::GuiContent("Quit Game")))
         if (auto* app = world().Get<engine::Application>()) app->Quit();
     if (gui->Button({centre + 55, 135, 30, 30}, engine::GuiContent("X"))) OnOffMenu();
+    if (gui->Button({centre - 105, 135, 70, 30}, engine::GuiContent("Settings"))) OpenSettingsWindow(world());
 }
 
 void SaveLoadC::SaveData() {

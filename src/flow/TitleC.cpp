@@ -11,6 +11,7 @@
 #include "flow/CharacterDataC.h"
 #include "flow/FlowState.h"
 #include "flow/PlayerRecord.h"
+#include "flow/SettingsWindowC.h"
 #include "status/StatusC.h"
 
 namespace game {
@@ -43,6 +44,7 @@ void TitleC::Describe(engine::TypeBuilder<TitleC>& t) {
         .Field("LoadGame", &TitleC::LoadGame)
         .Method("Startup", &TitleC::Startup)
         .Method("ReLoadGame", &TitleC::ReLoadGame)
+        .Method("OpenSettings", &TitleC::OpenSettings)
         .Method("CloseSlots", &TitleC::CloseSlots)
         .Method("CloseSelection", &TitleC::CloseSelection)
         .Method("Slot1", &TitleC::Slot1)
@@ -265,6 +267,14 @@ void TitleC::LoadData() {
     // or the next save would record the template's id.
     if (auto* status = player->GetComponent<StatusC>()) status->characterId = characterId;
     world().LoadScene(goToScene);
+}
+
+}  // namespace game
+
+namespace game {
+
+void TitleC::OpenSettings() {
+    OpenSettingsWindow(world());
 }
 
 }  // namespace game

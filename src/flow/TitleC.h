@@ -44,6 +44,8 @@ public:
 
     void Startup();
     void ReLoadGame();
+    /// The title's "Settings" button.
+    void OpenSettings();
     void CloseSlots();
     void CloseSelection();
     void Slot1() { ChooseSlot(0); }

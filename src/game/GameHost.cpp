@@ -1,5 +1,7 @@
 #include "game/GameHost.h"
 
+#include "flow/SettingsWindowC.h"
+
 #include <charconv>
 
 #include "common/GameState.h"
@@ -118,6 +120,7 @@ GameHost::GameHost(HostOptions options)
     AddSummaryStep(scripts_, summary_);
     AddTravelStep(scripts_);
     scripts_.roots().Add("GameState", GameStateField);
+    AddSettingsWindow(world);
     scripts_.AddSetting("dataDir", [this](engine::World&, const engine::Json& value, std::string& error) {
         return UseDataDir(value, error);
     });

@@ -179,6 +179,19 @@ INSTANTIATE_TEST_SUITE_P(Outputs, AudioPlayback,
                              return test.param == AudioDevice::Output::System ? "Mixer" : "Silent";
                          });
 
+TEST_P(AudioPlayback, ThePlayersVolumesReachTheMixerAtOnce) {
+    const auto music = w.audio.Play(w.Clip("Hum").shared(), 0.5f, true);
+    const auto effect = w.audio.Play(w.Clip("Beep").shared(), 1.0f, false);
+    EXPECT_EQ(w.audio.MixerVolumeOf(music), 64);
+    w.audio.SetMixVolumes(0.5f, 0.5f, 0.25f);
+    EXPECT_EQ(w.audio.MixerVolumeOf(music), 16);   // 0.5 of 0.5 of 0.5 of 128
+    EXPECT_EQ(w.audio.MixerVolumeOf(effect), 16);  // 1 of 0.5 of 0.25 of 128
+    w.audio.SetVolume(music, 1.0f);
+    EXPECT_EQ(w.audio.MixerVolumeOf(music), 32);
+    w.audio.SetMixVolumes(2.0f, -1.0f, 1.0f);  // clamped to 0..1
+    EXPECT_EQ(w.audio.MixerVolumeOf(music), 0);
+}
+
 TEST(AudioClipLoading, ReadsTheLengthWithOrWithoutADevice) {
     AudioContent content;
     World world;

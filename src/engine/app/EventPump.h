@@ -7,9 +7,15 @@
 
 #include "engine/core/Subsystem.h"
 
+union SDL_Event;
+
 namespace engine {
 
+class Input;
 class World;
+
+/// Frees and shows the pointer.
+void ReleaseCursor(Input& input);
 
 class EventPump final : public Subsystem {
 public:
@@ -18,8 +24,11 @@ public:
     void FrameBegin() override;
 
 private:
+    void KeepCursor(Input& input, const SDL_Event& event);
+
     World& world_;
-    int cursorMode_ = -1;  // what was last applied to the platform
+    bool relockOnClick_ = false;  // the pointer was freed by Escape or focus loss, not by a window
+    int cursorMode_ = -1;         // what was last applied to the platform
     bool cursorVisible_ = true;
 };
 

@@ -66,9 +66,9 @@ int AudioDevice::StartChannel(const AudioClip& clip, bool loop) {
 AudioDevice::VoiceId AudioDevice::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
     if (!clip) return kNoVoice;
     int channel = StartChannel(*clip, loop);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
     VoiceId id = nextVoice_++;
-    voices_.push_back({id, std::move(clip), channel, 0.0f, loop});
+    voices_.push_back({id, std::move(clip), channel, 0.0f, loop, volume});
+    if (channel >= 0) Mix_Volume(channel, MixerVolume(Mixed(voices_.back())));
     return id;
 }
 
@@ -94,8 +94,28 @@ void AudioDevice::Stop(VoiceId voice) {
 }
 
 void AudioDevice::SetVolume(VoiceId voice, float volume) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    if (it == voices_.end()) return;
+    it->volume = volume;
+    if (OwnsChannel(*it)) Mix_Volume(it->channel, MixerVolume(Mixed(*it)));
+}
+
+float AudioDevice::Mixed(const Voice& voice) const {
+    return voice.volume * master_ * (voice.loop ? music_ : effects_);
+}
+
+void AudioDevice::SetMixVolumes(float master, float music, float effects) {
+    master_ = std::clamp(master, 0.0f, 1.0f);
+    music_ = std::clamp(music, 0.0f, 1.0f);
+    effects_ = std::clamp(effects, 0.0f, 1.0f);
+    for (const Voice& v : voices_)
+        if (OwnsChannel(v)) Mix_Volume(v.channel, MixerVolume(Mixed(v)));
+}
+
+int AudioDevice::MixerVolumeOf(VoiceId voice) const {
     const Voice* v = Find(voice);
-    if (v && OwnsChannel(*v)) Mix_Volume(v->channel, MixerVolume(volume));
+    if (!v) return -1;
+    return OwnsChannel(*v) ? Mix_Volume(v->channel, -1) : MixerVolume(Mixed(*v));
 }
 
 bool AudioDevice::IsPlaying(VoiceId voice) const {

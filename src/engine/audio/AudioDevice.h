@@ -40,6 +40,16 @@ public:
     void Stop(VoiceId voice);
     void SetVolume(VoiceId voice, float volume);
     bool IsPlaying(VoiceId voice) const;
+    /// The player's volumes (0..1): `master` over everything, `music` over looping voices (the
+    /// background tracks), `effects` over the rest. They apply at once to voices playing.
+    void SetMixVolumes(float master, float music, float effects);
+    float masterVolume() const { return master_; }
+    float musicVolume() const { return music_; }
+    float effectsVolume() const { return effects_; }
+    /// The mixer volume (0..128) a voice plays at, after the player's volumes; -1 for a voice
+    /// that is not playing. Reads the mixer's own channel volume when there is one.
+    int MixerVolumeOf(VoiceId voice) const;
+
     /// Voices still playing.
     int voiceCount() const { return static_cast<int>(voices_.size()); }
 
@@ -53,7 +63,10 @@ private:
         int channel;                            // -1: not on a mixer channel
         float elapsed;
         bool loop;
+        float volume;  // as the player of the clip asked, before the mix volumes
     };
+
+    float Mixed(const Voice& voice) const;
 
     const Voice* Find(VoiceId voice) const;
     int StartChannel(const AudioClip& clip, bool loop);
@@ -63,6 +76,7 @@ private:
     bool silent_ = true;
     VoiceId nextVoice_ = 1;
     std::vector<Voice> voices_;
+    float master_ = 1, music_ = 1, effects_ = 1;
 };
 
 }  // namespace engine

@@ -268,6 +268,7 @@ void Canvas::Refresh(Gui& gui) {
     } else {
         scale_ = scaleFactor;
     }
+    scale_ *= gui.uiScale;
 
     InputField* field = focused();
     if (field && !field->isActiveAndEnabled()) pointer_.focused = field = nullptr;
@@ -280,7 +281,9 @@ void Canvas::Refresh(Gui& gui) {
     pointer_.hit = nullptr;
     surface.SetLayer(std::min(sortingOrder, Gui::kLayer - 1));
     screen_ = Rect{0, 0, screen.x, screen.y};
+    const size_t firstEntry = gui.recording().size();
     for (Transform* child : transform().children()) Draw(gui, child->gameObject(), screen_);
+    gui.recording().SetLayerFrom(firstEntry, std::min(sortingOrder, Gui::kLayer - 1));
 }
 
 void Canvas::Draw(Gui& gui, GameObject& object, const Rect& parent) {

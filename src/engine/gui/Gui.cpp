@@ -43,6 +43,24 @@ Rect Fit(const Rect& box, vec2 size) {
     return {box.x + (box.width - d.x) * 0.5f, box.y + (box.height - d.y) * 0.5f, d.x, d.y};
 }
 
+bool Focusable(const GuiRecordEntry& e) {
+    return e.enabled && e.visible &&
+           (e.kind == GuiKind::Button || e.kind == GuiKind::TextField || e.kind == GuiKind::InputField);
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1 && std::abs(a.width - b.width) <= 1 &&
+           std::abs(a.height - b.height) <= 1;
+}
+
+bool AnyDown(const Input& in, std::initializer_list<Control> controls) {
+    for (Control c : controls)
+        if (in.GetControlDown(c)) return true;
+    return false;
+}
+
+constexpr Color kFocusColor{1.0f, 0.85f, 0.2f, 1.0f};
+
 }  // namespace
 
 Gui::Gui(World& world, const std::string& fontFile) : world_(world), surface_(fontFile) {}
@@ -119,7 +137,10 @@ std::uintptr_t Gui::TextureId(const Asset<Texture>& texture) {
 
 void Gui::GuiBegin() {
     UseGraphics();
-    if (const Input* in = world_.Get<Input>()) ReadPointer(*in);
+    const Input* in = world_.Get<Input>();
+    if (in) ReadPointer(*in);
+    cancelPressed_ = false;
+    if (in) Navigate(*in);
     ++frame_;
     surface_.BeginFrame(screenSize_);
     recording().Clear();
@@ -207,6 +228,8 @@ void Gui::GuiEnd() {
         tooltipLast_.clear();
         tooltipOwner_ = 0;
     }
+    DrawFocus();
+    holdNavigation = false;
     surface_.EndFrame();
     building_ = 1 - building_;
 }
@@ -218,7 +241,8 @@ void Gui::ResetDrawState() {
 }
 
 void Gui::ScaleToScreen(vec2 nativeSize) {
-    matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x, screenHeight() / nativeSize.y);
+    matrix = GuiMatrix::Scale(screenWidth() / nativeSize.x * uiScale, screenHeight() / nativeSize.y * uiScale);
+    matrix.translation = vec2(screenWidth(), screenHeight()) * (1 - uiScale) * 0.5f;
 }
 
 std::string_view Gui::tooltip() const {
@@ -234,6 +258,94 @@ const GuiRecordEntry* Gui::ClickByText(std::string_view text) {
     const GuiRecordEntry* e = record().FindByText(text);
     if (e) InjectClick(Intersection(e->rect, Rect(0, 0, screenWidth(), screenHeight())).Center());
     return e;
+}
+
+// --- navigation ------------------------------------------------------------------------
+
+void Gui::Navigate(const Input& in) {
+    using GB = GamepadButton;
+    cancelPressed_ = AnyDown(in, {Control::Of(Key::Escape), Control::Of(GB::B)});
+    if (in.GetMouseButtonDown(0) || in.touchCount() > 0) focusShown_ = false;
+    if (holdNavigation) return;
+    if (world_.time().timeScale != 0 && in.cursorLockState() == CursorLockMode::Locked) {
+        focusShown_ = false;
+        return;
+    }
+    const auto entries = record().entries();
+    focusable_.clear();
+    int top = std::numeric_limits<int>::min();
+    for (const GuiRecordEntry& e : entries)
+        if (Focusable(e)) top = std::max(top, e.layer);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (Focusable(entries[i]) && entries[i].layer == top) focusable_.push_back(i);
+    if (focusable_.empty()) {
+        focusShown_ = false;
+        return;
+    }
+
+    vec2 dir{0, 0};
+    if (AnyDown(in, {Control::Of(Key::UpArrow), Control::Of(GB::DpadUp)})) dir = {0, -1};
+    if (AnyDown(in, {Control::Of(Key::DownArrow), Control::Of(GB::DpadDown)})) dir = {0, 1};
+    if (AnyDown(in, {Control::Of(Key::LeftArrow), Control::Of(GB::DpadLeft)})) dir = {-1, 0};
+    if (AnyDown(in, {Control::Of(Key::RightArrow), Control::Of(GB::DpadRight)})) dir = {1, 0};
+    const bool confirm = AnyDown(
+        in, {Control::Of(Key::Return), Control::Of(Key::KeypadEnter), Control::Of(Key::Space), Control::Of(GB::A)});
+    const bool back = AnyDown(in, {Control::Of(GB::B)});
+
+    size_t current = focusable_.size();
+    if (focusShown_)
+        for (size_t i = 0; i < focusable_.size(); ++i)
+            if (SameRect(entries[focusable_[i]].rect, focusRect_)) current = i;
+    if (current == focusable_.size()) {
+        // The focused control is gone (its window closed): the next press starts afresh.
+        focusShown_ = false;
+        if (dir != vec2(0, 0) || confirm) {
+            focusShown_ = true;
+            focusRect_ = entries[focusable_.front()].rect;
+        }
+    } else if (dir != vec2(0, 0)) {
+        const vec2 from = entries[focusable_[current]].rect.Center();
+        size_t best = current;
+        float bestScore = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < focusable_.size(); ++i) {
+            const vec2 d = entries[focusable_[i]].rect.Center() - from;
+            const float along = d.x * dir.x + d.y * dir.y;
+            if (i == current || along < 1) continue;
+            const float score = along + 2 * std::abs(d.x * dir.y - d.y * dir.x);
+            if (score < bestScore) bestScore = score, best = i;
+        }
+        if (best == current) {  // nothing that way: step through the drawing order
+            const bool forward = dir.x + dir.y > 0;
+            best = (current + (forward ? 1 : focusable_.size() - 1)) % focusable_.size();
+        }
+        focusRect_ = entries[focusable_[best]].rect;
+    } else if (confirm) {
+        InjectClick(Intersection(focusRect_, Rect(0, 0, screenSize_.x, screenSize_.y)).Center());
+    }
+    if (back) {
+        for (size_t i : focusable_) {
+            const std::string& t = entries[i].text;
+            if (t == "Close" || t == "Back" || t == "Cancel" || t == "X") {
+                InjectClick(entries[i].rect.Center());
+                break;
+            }
+        }
+    }
+}
+
+const GuiRecordEntry* Gui::focused() const {
+    if (!focusShown_) return nullptr;
+    for (const GuiRecordEntry& e : record().entries())
+        if (Focusable(e) && SameRect(e.rect, focusRect_)) return &e;
+    return nullptr;
+}
+
+void Gui::DrawFocus() {
+    if (!focusShown_) return;
+    surface_.SetLayer(kLayer + 2 + static_cast<int>(windows_.size()));
+    const Rect r = focusRect_;
+    surface_.OutlineRect(Rect(r.x - 2, r.y - 2, r.width + 4, r.height + 4), kFocusColor);
+    surface_.OutlineRect(Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2), kFocusColor);
 }
 
 // --- helpers -----------------------------------------------------------------------------
@@ -300,7 +412,7 @@ void Gui::DrawContent(const Rect& local, const GuiContent& content, const GuiSty
 void Gui::Record(GuiKind kind, std::string_view text, std::string_view picture, const Rect& screen, bool interactive) {
     const Scope& s = scopes_.back();
     const bool visible = Overlaps(screen, s.clip) && screen.width > 0 && screen.height > 0;
-    recording().Add(kind, text, picture, screen, interactive && enabled, visible);
+    recording().Add(kind, text, picture, screen, interactive && enabled, visible).layer = s.layer;
 }
 
 void Gui::OfferTooltip(std::uint64_t id, const Rect& screen, std::string_view tip) {

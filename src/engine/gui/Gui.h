@@ -97,6 +97,9 @@ public:
 
     float screenWidth() const { return surface_.screenSize().x; }
     float screenHeight() const { return surface_.screenSize().y; }
+    /// The player's UI scale (1 = as laid out): the virtual screen of ScaleToScreen and every
+    /// canvas grow by it, about the screen's centre for the virtual screen.
+    float uiScale = 1;
     /// Sets `matrix` to stretch a layout made for `nativeSize` over the whole screen.
     void ScaleToScreen(vec2 nativeSize = {640, 480});
 
@@ -124,6 +127,24 @@ public:
     void DragWindow();
 
     std::string_view tooltip() const;
+
+    // --- keyboard and gamepad navigation ---------------------------------------------------
+    // Every window works without a pointer: a focus moves between the enabled buttons and
+    // fields of the topmost layer that has any (the front window, else the topmost canvas, else
+    // the controls outside windows), with the arrow keys or the d-pad, to the nearest control in
+    // that direction (in drawing order when there is none). Return, Enter, Space or gamepad A
+    // clicks the focused control, exactly as the pointer would; gamepad B clicks the layer's
+    // "Close" (or "Back", "Cancel", "X") button when it has one. The first such press only shows the
+    // focus; a pointer press hides it. The focus is outlined over everything.
+    // While play runs (time runs and the pointer is locked to the camera) those buttons belong
+    // to the game and nothing is focused; every window that pauses or frees the pointer gets them.
+    /// Set during a frame (before the GUI pass) by a window that reads raw presses itself, as
+    /// rebinding does: that frame's presses do not move or click the focus.
+    bool holdNavigation = false;
+    /// The focused control of the last finished frame, or nullptr.
+    const GuiRecordEntry* focused() const;
+    /// Escape or gamepad B went down this frame (for owners that close on cancel).
+    bool cancelPressed() const { return cancelPressed_; }
 
     // --- for the canvases, tests and scripts ---------------------------------------------
     const GuiPointerState& pointer() const { return pointer_; }
@@ -188,6 +209,8 @@ private:
     void UpdateWindowOrder();
 
     void ReadPointer(const Input& input);
+    void Navigate(const Input& input);
+    void DrawFocus();
     void UseGraphics();
 
     World& world_;
@@ -220,6 +243,11 @@ private:
     vec2 dragGrab_{0, 0};  // pointer minus window corner, virtual pixels
     std::uint64_t keyboardId_ = 0;
     bool keyboardClaimed_ = false;
+
+    bool focusShown_ = false;
+    Rect focusRect_;  // screen pixels, as last drawn
+    bool cancelPressed_ = false;
+    std::vector<size_t> focusable_;  // reused each frame
 
     std::string tooltipNow_, tooltipLast_;
     bool tooltipNowSet_ = false;

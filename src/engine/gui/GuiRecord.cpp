@@ -38,6 +38,7 @@ GuiRecordEntry& GuiRecord::Add(GuiKind kind, std::string_view text, std::string_
     e.rect = rect;
     e.enabled = enabled;
     e.visible = visible;
+    e.layer = 0;
     return e;
 }
 

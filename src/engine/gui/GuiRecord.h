@@ -27,6 +27,9 @@ struct GuiRecordEntry {
     Rect rect;            ///< in screen pixels, as drawn (a filled image: the filled part)
     bool enabled = true;  ///< reacts to the pointer
     bool visible = true;  ///< some of it lies on screen and inside its window
+    /// Drawing layer: a canvas's sortingOrder, or the immediate-mode GUI's layer (windows above
+    /// the rest, the front window highest). Focus navigation works the topmost layer.
+    int layer = 0;
 };
 
 /// What to look for in a record: every part given must match.
@@ -48,6 +51,11 @@ public:
                         bool visible);
 
     std::span<const GuiRecordEntry> entries() const { return {entries_.data(), count_}; }
+    size_t size() const { return count_; }
+    /// Gives the entries from `first` on the layer `layer` (a canvas marks what it drew).
+    void SetLayerFrom(size_t first, int layer) {
+        for (size_t i = first; i < count_; ++i) entries_[i].layer = layer;
+    }
 
     /// The first visible entry whose text is exactly `text`, or nullptr. Prefers an enabled
     /// entry when several match.

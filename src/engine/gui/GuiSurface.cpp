@@ -79,10 +79,13 @@ struct GuiSurface::Impl {
         atlas.Build();
     }
 
+    // The rasterised size nearest to the size on screen: scaled UI text stays close to the
+    // pixels its glyphs were made for.
     ImFont* FontFor(float screenPixels) const {
+        ImFont* best = fonts.front();
         for (ImFont* f : fonts)
-            if (f->FontSize >= screenPixels) return f;
-        return fonts.back();
+            if (std::abs(f->FontSize - screenPixels) < std::abs(best->FontSize - screenPixels)) best = f;
+        return best;
     }
 
     void Layout(const ImFont* font, float size, std::string_view text, float wrapWidth) {

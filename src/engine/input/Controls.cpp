@@ -84,6 +84,16 @@ std::optional<Control> ControlFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view ControlName(Control control) {
+    static const std::array<std::string, kMouseButtonCount> mouse = {"mouse 0", "mouse 1", "mouse 2", "mouse 3",
+                                                                     "mouse 4"};
+    const int i = control.index;
+    if (i < kKeyCount) return kKeyNames[i];
+    if (i < kKeyCount + kMouseButtonCount) return mouse[i - kKeyCount];
+    if (i < kPhysicalControlCount) return kGamepadButtonNames[i - kKeyCount - kMouseButtonCount];
+    return {};
+}
+
 std::optional<Key> KeyFromName(std::string_view name) {
     auto control = ControlFromName(name);
     if (!control || control->index >= kKeyCount) return std::nullopt;

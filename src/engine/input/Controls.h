@@ -102,6 +102,14 @@ std::string_view KeyName(Key key);
 
 /// Any digital control by name: a key, "mouse N" or "gamepad <button>".
 std::optional<Control> ControlFromName(std::string_view name);
+/// The name ControlFromName reads back; "" for an index past the physical controls.
+std::string_view ControlName(Control control);
+
+enum class ControlDevice : std::uint8_t { Keyboard, Mouse, Gamepad };
+inline ControlDevice DeviceOf(Control control) {
+    if (control.index < kKeyCount) return ControlDevice::Keyboard;
+    return control.index < kKeyCount + kMouseButtonCount ? ControlDevice::Mouse : ControlDevice::Gamepad;
+}
 
 /// "mouse x", "mouse y", "mouse wheel", "gamepad left x", "gamepad left y", "gamepad right x",
 /// "gamepad right y", "gamepad left trigger", "gamepad right trigger".

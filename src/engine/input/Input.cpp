@@ -56,6 +56,33 @@ void Input::SetBindings(InputBindings bindings) {
     }
 }
 
+InputBindings Input::bindings() const {
+    InputBindings out;
+    for (const AxisState& a : axes_) out.axes.push_back(a.binding);
+    out.keys = keyAliases_;
+    return out;
+}
+
+void Input::Rebind(const InputBindings& bindings) {
+    for (const AxisBinding& b : bindings.axes) {
+        if (AxisState* axis = FindAxis(b.name)) {
+            axis->binding.positive = b.positive;
+            axis->binding.negative = b.negative;
+        }
+    }
+    for (const KeyAlias& k : bindings.keys) {
+        auto it =
+            std::find_if(keyAliases_.begin(), keyAliases_.end(), [&](const KeyAlias& a) { return a.key == k.key; });
+        if (it != keyAliases_.end()) it->controls = k.controls;
+    }
+}
+
+std::optional<Control> Input::PressedControl() const {
+    for (int i = 0; i < kPhysicalControlCount; ++i)
+        if (controls_[i].pressed) return Control{static_cast<std::uint16_t>(i)};
+    return std::nullopt;
+}
+
 // --- Frame --------------------------------------------------------------------------------------
 
 void Input::BeginFrame(float unscaledDeltaTime) {
@@ -99,9 +126,9 @@ void Input::LatchControls() {
 float Input::ReadAnalog(const AnalogBinding& binding) const {
     switch (binding.source) {
         case AnalogSource::MouseX:
-            return mouseDelta_.x * binding.sensitivity;
+            return mouseDelta_.x * binding.sensitivity * look_.mouseSensitivity;
         case AnalogSource::MouseY:
-            return mouseDelta_.y * binding.sensitivity;
+            return mouseDelta_.y * binding.sensitivity * look_.mouseSensitivity * (look_.invertMouse ? -1.0f : 1.0f);
         case AnalogSource::MouseWheel:
             return mouseScroll_.y * binding.sensitivity;
         default:
@@ -111,7 +138,11 @@ float Input::ReadAnalog(const AnalogBinding& binding) const {
     float magnitude = std::abs(v);
     if (magnitude < binding.dead) return 0.0f;
     float rescaled = (magnitude - binding.dead) / (1.0f - binding.dead);
-    return std::copysign(rescaled, v) * binding.sensitivity;
+    float look = 1.0f;
+    if (binding.source == AnalogSource::GamepadRightX) look = look_.stickSensitivity;
+    if (binding.source == AnalogSource::GamepadRightY)
+        look = look_.stickSensitivity * (look_.invertStick ? -1.0f : 1.0f);
+    return std::copysign(rescaled, v) * binding.sensitivity * look;
 }
 
 void Input::UpdateAxis(AxisState& axis, float deltaTime) {

@@ -59,6 +59,15 @@ namespace engine {
 
 class World;
 
+/// How the look axes turn, as the player sets it: a multiplier on the mouse and on the
+/// gamepad's right stick, and whether each reads its vertical motion upside down.
+struct LookTuning {
+    float mouseSensitivity = 1.0f;
+    float stickSensitivity = 1.0f;
+    bool invertMouse = false;
+    bool invertStick = false;
+};
+
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -92,6 +101,20 @@ public:
     /// Replaces the table of named axes; their state starts from rest.
     void SetBindings(InputBindings bindings);
 
+    /// The table in use (with any rebinding applied).
+    InputBindings bindings() const;
+    /// Swaps in other controls for the named entries and keys of `bindings` while keeping
+    /// what is held and the axes' values: the player rebinding in the middle of a session.
+    /// Entries or keys `bindings` does not name keep their controls.
+    void Rebind(const InputBindings& bindings);
+
+    void SetLookTuning(const LookTuning& tuning) { look_ = tuning; }
+    const LookTuning& lookTuning() const { return look_; }
+
+    /// The first physical control (key, mouse button, gamepad button) that went down this
+    /// frame, for "press the new key".
+    std::optional<Control> PressedControl() const;
+
     /// Latches everything fed since the last call into this frame's state.
     void BeginFrame(float unscaledDeltaTime);
 
@@ -108,6 +131,8 @@ public:
     bool GetKeyDown(Key key) const { return controls_[Control::Of(key).index].pressed; }
     bool GetKeyUp(Key key) const { return controls_[Control::Of(key).index].released; }
     bool GetKey(std::string_view name) const;
+    /// Any physical control went down this frame.
+    bool GetControlDown(Control c) const { return c.index < controls_.size() && controls_[c.index].pressed; }
     bool GetKeyDown(std::string_view name) const;
     bool GetKeyUp(std::string_view name) const;
 
@@ -311,6 +336,7 @@ private:
 
     std::vector<ScriptedHold> scriptedHolds_;
 
+    LookTuning look_;
     CursorLockMode cursorLock_ = CursorLockMode::None;
     bool cursorVisible_ = true;
     glm::ivec2 screenSize_{640, 480};

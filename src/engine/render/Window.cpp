@@ -1,4 +1,5 @@
 #include "engine/render/Window.h"
+#include <algorithm>
 
 #include <SDL2/SDL.h>
 
@@ -91,6 +92,24 @@ void Window::Present() {
 
 void Window::SetTitle(const std::string& title) {
     SDL_SetWindowTitle(native_->window, title.c_str());
+}
+
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(native_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(native_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetSize(glm::ivec2 size) {
+    SDL_SetWindowSize(native_->window, std::max(size.x, 320), std::max(size.y, 240));
+}
+
+glm::ivec2 Window::size() const {
+    glm::ivec2 size{0, 0};
+    SDL_GetWindowSize(native_->window, &size.x, &size.y);
+    return size;
 }
 
 GlApi Window::api() const {

@@ -52,6 +52,13 @@ public:
 
     void SetTitle(const std::string& title);
 
+    /// Fullscreen at the desktop's resolution, or back to a window of the last size.
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    /// The windowed size in screen coordinates (used when not fullscreen).
+    void SetSize(glm::ivec2 size);
+    glm::ivec2 size() const;
+
     /// "offscreen", "x11", "wayland", ...
     std::string videoDriver() const;
     GlApi api() const;
