@@ -12,15 +12,21 @@ Control C(const char* name) {
 
 InputBindings Table() {
     InputBindings b;
-    b.axes.push_back({"Jump", {C("space"), C("gamepad a")}, {}});
-    b.axes.push_back({"Fire1", {C("left ctrl"), C("mouse 0")}, {}});
-    b.axes.push_back({"Talk", {C("t")}, {}});
+    const auto button = [](std::string name, std::vector<Control> controls) {
+        AxisBinding axis;
+        axis.name = std::move(name);
+        axis.positive = std::move(controls);
+        return axis;
+    };
+    b.axes.push_back(button("Jump", {C("space"), C("gamepad a")}));
+    b.axes.push_back(button("Fire1", {C("left ctrl"), C("mouse 0")}));
+    b.axes.push_back(button("Talk", {C("t")}));
     b.keys.push_back({Key::E, {C("gamepad right shoulder")}});
     return b;
 }
 
-constexpr BindingSlot kJumpPad{"Jump", BindingPart::Positive, ControlDevice::Gamepad};
-constexpr BindingSlot kFireMouse{"Fire1", BindingPart::Positive, ControlDevice::Mouse};
+const BindingSlot kJumpPad{"Jump", BindingPart::Positive, ControlDevice::Gamepad};
+const BindingSlot kFireMouse{"Fire1", BindingPart::Positive, ControlDevice::Mouse};
 const BindingSlot kKeyEPad{"e", BindingPart::Key, ControlDevice::Gamepad};
 
 TEST(ControlNames, EveryPhysicalControlReadsBackByItsName) {
