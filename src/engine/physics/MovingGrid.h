@@ -43,22 +43,6 @@ public:
     /// Sorts the entries into cells again if anything left its cell or came in since the last time.
     void Rebuild();
 
-    /// Calls visit(tag, lo, hi) for the entries on the layers of mask whose boxes overlap
-    /// [lo, hi]; the box may be anything a caller can bound in x and z, see Walk.
-    template <typename Visit>
-    void ForEachInBox(LayerMask mask, glm::vec3 lo, glm::vec3 hi, Visit&& visit) const {
-        const auto overlaps = [&](glm::vec3 boxLo, glm::vec3 boxHi) {
-            return boxLo.x <= hi.x && boxHi.x >= lo.x && boxLo.y <= hi.y && boxHi.y >= lo.y && boxLo.z <= hi.z &&
-                   boxHi.z >= lo.z;
-        };
-        const auto span = [&](float, float, float& x0, float& x1) {
-            x0 = lo.x;
-            x1 = hi.x;
-            return true;
-        };
-        Walk(mask, lo.z, hi.z, span, overlaps, visit);
-    }
-
     /// Walks the entries on the layers of mask in the rows that [z0, z1] reaches: span(rowZ0,
     /// rowZ1, x0, x1) gives the range of x that the query covers within those z (false: none),
     /// overlaps(lo, hi) tells whether an entry's box may hold a result, visit(tag, lo, hi) gets it.
