@@ -1,11 +1,13 @@
 #include "engine/gui/GuiGlRenderer.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include <imgui.h>
 
 #include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
 
 namespace engine {
 namespace {
@@ -36,21 +38,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* version, const char* body) {
-    const std::string source = std::string(version) + "\n" + body;
-    const char* text = source.c_str();
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 GuiGlRenderer::~GuiGlRenderer() {
@@ -59,23 +46,12 @@ GuiGlRenderer::~GuiGlRenderer() {
 
 bool GuiGlRenderer::Prepare(const char* glslVersion, ImFontAtlas& fonts) {
     if (program_) return true;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, glslVersion, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, glslVersion, kFragmentShader);
-    if (vs && fs) {
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glLinkProgram(program_);
-        GLint ok = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program_);
-            program_ = 0;
-        }
+    try {
+        const std::string version = std::string(glslVersion) + "\n";
+        program_ = LinkProgram(version + kVertexShader, version + kFragmentShader);
+    } catch (const std::runtime_error&) {
+        return false;
     }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!program_) return false;
     projection_ = glGetUniformLocation(program_, "u_projection");
     texture_ = glGetUniformLocation(program_, "u_texture");
 

@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Gl.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/NativeWindow.h"
 #include "engine/render/Window.h"
 
@@ -167,40 +168,13 @@ struct DrawItem {
     InstanceData instance;
 };
 
-GLuint CompileShader(GLenum type, const std::string& source) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("renderer: shader does not compile: ") + log.data());
-    }
-    return shader;
-}
-
 Program BuildProgram(const char* versionLine, bool lit) {
     const std::string header = std::string(versionLine) + "\n" + (lit ? "#define LIT 1\n" : "");
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, header + kVertexShader);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, header + kFragmentShader);
     Program p;
-    p.name = glCreateProgram();
-    glAttachShader(p.name, vs);
-    glAttachShader(p.name, fs);
-    glLinkProgram(p.name);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(p.name, GLsizei(log.size()), nullptr, log.data());
-        glDeleteProgram(p.name);
-        throw std::runtime_error(std::string("renderer: shaders do not link: ") + log.data());
+    try {
+        p.name = LinkProgram(header + kVertexShader, header + kFragmentShader);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(std::string("renderer: ") + e.what());
     }
     p.viewProjection = glGetUniformLocation(p.name, "u_viewProjection");
     p.cameraPosition = glGetUniformLocation(p.name, "u_cameraPosition");
