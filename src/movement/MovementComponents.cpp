@@ -7,6 +7,7 @@
 #include "movement/MountActivatorC.h"
 #include "movement/MountControllerC.h"
 #include "movement/MouseOrbitC.h"
+#include "movement/OccluderFadeC.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerInputControllerC.h"
 #include "movement/PlayerMecanimAnimationC.h"
@@ -26,6 +27,7 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpperBodyAnimationMixC>();
     registry.Register<SetAnimationSpeedC>();
     registry.Register<ARPGcameraC>();
+    registry.Register<OccluderFadeC>();
     registry.Register<SwitchAimModeC>();
     registry.Register<MinimapCameraC>();
     registry.Register<MouseOrbitC>();
