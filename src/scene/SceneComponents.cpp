@@ -4,6 +4,7 @@
 #include "scene/DestroyObjectC.h"
 #include "scene/IgnorePlayerCollisionC.h"
 #include "scene/LockMouseC.h"
+#include "scene/PlayerZoneC.h"
 #include "scene/RotateObjectC.h"
 #include "scene/Unparent.h"
 #include "scene/UpDownObjectC.h"
@@ -17,6 +18,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<DestroyObjectC>();
     registry.Register<IgnorePlayerCollisionC>();
     registry.Register<LockMouseC>();
+    registry.Register<PlayerZoneC>();
 }
 
 }  // namespace game
