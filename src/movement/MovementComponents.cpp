@@ -16,6 +16,7 @@
 #include "movement/UnderwaterC.h"
 #include "movement/UnderwaterControllerC.h"
 #include "movement/UpperBodyAnimationMixC.h"
+#include "movement/WaterZoneC.h"
 
 namespace game {
 
@@ -35,6 +36,7 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<MountControllerC>();
     registry.Register<UnderwaterC>();
     registry.Register<UnderwaterControllerC>();
+    registry.Register<WaterZoneC>();
 }
 
 }  // namespace game

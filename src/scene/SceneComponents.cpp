@@ -4,7 +4,6 @@
 #include "scene/DestroyObjectC.h"
 #include "scene/IgnorePlayerCollisionC.h"
 #include "scene/LockMouseC.h"
-#include "scene/PlayerZoneC.h"
 #include "scene/RotateObjectC.h"
 #include "scene/Unparent.h"
 #include "scene/UpDownObjectC.h"
@@ -18,7 +17,6 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
     registry.Register<DestroyObjectC>();
     registry.Register<IgnorePlayerCollisionC>();
     registry.Register<LockMouseC>();
-    registry.Register<PlayerZoneC>();
 }
 
 }  // namespace game

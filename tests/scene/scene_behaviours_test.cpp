@@ -8,7 +8,6 @@
 #include "scene/DestroyObjectC.h"
 #include "scene/IgnorePlayerCollisionC.h"
 #include "scene/LockMouseC.h"
-#include "scene/PlayerZoneC.h"
 #include "scene/RotateObjectC.h"
 #include "scene/Unparent.h"
 #include "scene/UpDownObjectC.h"
@@ -99,31 +98,6 @@ TEST(LockMouse, LocksAndHidesTheCursorWhenTheSceneStarts) {
     world.Run(1);
     EXPECT_EQ(world.input->cursorLockState(), CursorLockMode::Locked);
     EXPECT_FALSE(world.input->cursorVisible());
-}
-
-TEST(PlayerZone, KeepsItsTargetActiveOnlyWhileThePlayerIsInside) {
-    World world;
-    GameObject& water = world.CreateObject("Water");
-    world.MakeVolume("PondZone", {0, 0, 0}, {10, 10, 10}).AddComponent<game::PlayerZoneC>().target = &water;
-    GameObject& player = world.MakePlayer({20, 1, 0});
-    world.MakePlayer({0, 1, 0}, "Enemy");
-    world.RunFor(0.1);
-    EXPECT_FALSE(water.activeSelf()) << "a monster in the zone is no player";
-    player.transform().SetPosition({2, 1, 0});
-    world.RunFor(0.1);
-    EXPECT_TRUE(water.activeSelf());
-    player.transform().SetPosition({20, 1, 0});
-    world.RunFor(0.1);
-    EXPECT_FALSE(water.activeSelf());
-}
-
-TEST(PlayerZone, APlayerWhoStartsInsideFindsTheTargetActive) {
-    World world;
-    GameObject& water = world.CreateObject("Water");
-    world.MakePlayer({0, 1, 0});
-    world.MakeVolume("PondZone", {0, 0, 0}, {10, 10, 10}).AddComponent<game::PlayerZoneC>().target = &water;
-    world.RunFor(0.1);
-    EXPECT_TRUE(water.activeSelf());
 }
 
 }  // namespace
