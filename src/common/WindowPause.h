@@ -1,7 +1,12 @@
 #pragma once
 // Pausing for system windows: an open window stops game time and frees the pointer; closing
 // it restarts time and captures the pointer again. Windows open only while the game is not
-// already paused, so two pausing windows never stack.
+// already paused, so two pausing windows never stack. Opening and closing play the window
+// sound when the game has set one (WindowSound).
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Subsystem.h"
 
 namespace engine {
 class World;
@@ -9,11 +14,20 @@ class World;
 
 namespace game {
 
+/// The clip every pausing window plays as it opens and as it closes; none: silence.
+class WindowSound : public engine::Subsystem {
+public:
+    engine::Asset<engine::AudioClip> clip;
+    float volume = 1.0f;
+
+    static WindowSound& Of(engine::World& world);
+};
+
 /// Whether another window (or anything else) holds the game paused.
 bool GamePaused(const engine::World& world);
-/// Time scale 0, pointer unlocked and shown.
+/// Time scale 0, pointer unlocked and shown, the window sound.
 void PauseForWindow(engine::World& world);
-/// Time scale 1, then CaptureCursor.
+/// Time scale 1, then CaptureCursor, the window sound.
 void ResumeFromWindow(engine::World& world);
 /// Pointer locked and hidden, time left as it is (a conversation step that ends); the pointer
 /// stays free while the touch controls are shown.
