@@ -63,9 +63,9 @@ void MobileJoyStickC::OnDisable() {
 }
 
 void MobileJoyStickC::Start() {
-    if (!TouchControlsShown(world())) {
-        if (joyBackground) joyBackground->SetActive(false);
-        gameObject().SetActive(false);
+    if (engine::GameObject* kept = KeptTwin(world(), gameObject()); kept && kept->GetComponent<MobileJoyStickC>()) {
+        if (joyBackground) world().Destroy(joyBackground.get());
+        world().Destroy(&gameObject());
         return;
     }
     FindPlayer(world(), player);
@@ -114,6 +114,17 @@ void MobileJoyStickC::LayOut(engine::vec2 screen) {
     } else if (gui->texture) {
         touchZone = defaultRect;
     }
+}
+
+bool MobileJoyStickC::ShowAsSet() {
+    // The player's setting may show or hide the touch controls at any time.
+    const bool shown = TouchControlsShown(world());
+    if (gui->enabled() == shown) return shown;
+    gui->SetEnabled(shown);
+    if (auto* picture = joyBackground ? joyBackground->GetComponent<engine::GuiTexture>() : nullptr)
+        picture->SetEnabled(shown);
+    ResetJoystick();
+    return shown;
 }
 
 void MobileJoyStickC::SetAlpha(float alpha) {
@@ -189,6 +200,7 @@ void MobileJoyStickC::Update() {
     }
     const engine::Input* input = world().Get<engine::Input>();
     if (!setUp_ || !gui || !input) return;
+    if (!ShowAsSet()) return;
     const float halfWidth = std::floor(TouchScreenSize(world()).x / 2);
     const auto touches = input->touches();
     // A finger coming down on the right half skips a frame: the first frame of a press there

@@ -15,7 +15,8 @@
 // to `LargScreenX` from the left (its background following by the same amount); with
 // `alignRightScreen` both are mirrored to the right edge (and raised by a ninth of the screen
 // height on wide screens). Like the other touch controls it survives map loads, removes itself
-// (and its background) once the player is gone, and hides where touch controls are not shown.
+// (and its background) once the player is gone, and is hidden (and reads 0) while the touch
+// controls are not shown. A map visited again leaves the joystick kept from the first visit.
 
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
 
 private:
     void LayOut(engine::vec2 screen);
+    /// Shows or hides the thumb and its background as the touch controls are; false while hidden.
+    bool ShowAsSet();
     bool OnThumb(const engine::Touch& touch) const;
     void Latch(const engine::Touch& touch);
     void Follow(const engine::Touch& touch);

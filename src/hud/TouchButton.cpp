@@ -30,8 +30,8 @@ engine::GuiTexture* TouchButton::Element() const {
 }
 
 void TouchButton::Start() {
-    if (!TouchControlsShown(world())) {
-        gameObject().SetActive(false);
+    if (engine::GameObject* kept = KeptTwin(world(), gameObject()); kept && kept->GetComponent<TouchButton>()) {
+        world().Destroy(&gameObject());
         return;
     }
     FindPlayer(world(), player);
@@ -52,8 +52,12 @@ void TouchButton::Update() {
         return;
     }
     const engine::Input* input = world().Get<engine::Input>();
-    const engine::GuiTexture* element = Element();
+    engine::GuiTexture* element = Element();
     if (!input || !element) return;
+    // The player's setting may show or hide the touch controls at any time.
+    const bool shown = TouchControlsShown(world());
+    if (element->enabled() != shown) element->SetEnabled(shown);
+    if (!shown) return;
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
 }

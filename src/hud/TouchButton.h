@@ -4,8 +4,9 @@
 // remembers its picture and takes its rectangle from the subclass. Every frame it presses for
 // each touch on its rectangle that the subclass accepts (the engine's mouse acts as one touch,
 // so a click presses it too); a press acts, then shows `downTexture` for 0.1 s of real time.
-// Once the player is gone the button removes itself. Where the touch controls are not shown
-// (a desktop not asked to show them) the button hides itself.
+// Once the player is gone the button removes itself. While the touch controls are not shown
+// (a desktop not asked to show them) the button is hidden and ignores touches. A map visited
+// again leaves the button kept from the first visit in place.
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
