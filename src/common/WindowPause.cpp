@@ -1,25 +1,11 @@
 #include "common/WindowPause.h"
 
+#include "common/WindowSound.h"
 #include "engine/app/Application.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 
 namespace game {
-namespace {
-
-void PlayWindowSound(engine::World& world) {
-    const auto* sound = world.Get<WindowSound>();
-    auto* device = world.Get<engine::AudioDevice>();
-    if (sound && sound->clip && device) device->Play(sound->clip.shared(), sound->volume, false);
-}
-
-}  // namespace
-
-WindowSound& WindowSound::Of(engine::World& world) {
-    if (auto* sound = world.Get<WindowSound>()) return *sound;
-    return world.AddSubsystem<WindowSound>();
-}
 
 bool GamePaused(const engine::World& world) {
     return world.time().timeScale == 0;
@@ -31,13 +17,13 @@ void PauseForWindow(engine::World& world) {
         input->SetCursorLockState(engine::CursorLockMode::None);
         input->SetCursorVisible(true);
     }
-    PlayWindowSound(world);
+    WindowSound::Play(world);
 }
 
 void ResumeFromWindow(engine::World& world) {
     world.time().timeScale = 1;
     CaptureCursor(world);
-    PlayWindowSound(world);
+    WindowSound::Play(world);
 }
 
 void CaptureCursor(engine::World& world) {

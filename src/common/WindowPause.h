@@ -4,24 +4,11 @@
 // already paused, so two pausing windows never stack. Opening and closing play the window
 // sound when the game has set one (WindowSound).
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Subsystem.h"
-
 namespace engine {
 class World;
 }
 
 namespace game {
-
-/// The clip every pausing window plays as it opens and as it closes; none: silence.
-class WindowSound : public engine::Subsystem {
-public:
-    engine::Asset<engine::AudioClip> clip;
-    float volume = 1.0f;
-
-    static WindowSound& Of(engine::World& world);
-};
 
 /// Whether another window (or anything else) holds the game paused.
 bool GamePaused(const engine::World& world);

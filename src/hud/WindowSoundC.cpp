@@ -1,6 +1,6 @@
 #include "hud/WindowSoundC.h"
 
-#include "common/WindowPause.h"
+#include "common/WindowSound.h"
 #include "engine/scene/World.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/WindowPause.h"
+#include "common/WindowSound.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/gui/Canvas.h"
