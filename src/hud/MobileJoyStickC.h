@@ -14,9 +14,9 @@
 // Set-up lays the joystick out for the screen: on screens wider than 900 pixels the thumb moves
 // to `LargScreenX` from the left (its background following by the same amount); with
 // `alignRightScreen` both are mirrored to the right edge (and raised by a ninth of the screen
-// height on wide screens). Like the other touch controls it survives map loads, removes itself
-// (and its background) once the player is gone, and is hidden (and reads 0) while the touch
-// controls are not shown. A map visited again leaves the joystick kept from the first visit.
+// height on wide screens). Like the other touch controls it removes itself (and its background)
+// once the player is gone, is hidden (and reads 0) while the touch controls are not shown, and
+// survives map loads from the first frame it shows.
 
 #include <vector>
 

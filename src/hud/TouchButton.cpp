@@ -30,13 +30,8 @@ engine::GuiTexture* TouchButton::Element() const {
 }
 
 void TouchButton::Start() {
-    if (engine::GameObject* kept = KeptTwin(world(), gameObject()); kept && kept->GetComponent<TouchButton>()) {
-        world().Destroy(&gameObject());
-        return;
-    }
     FindPlayer(world(), player);
     gameObject().transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
     onMobile = engine::Application::IsMobile(engine::Application::platform());
     if (engine::GuiTexture* element = Element()) {
         originalTexture = element->texture;
@@ -58,6 +53,8 @@ void TouchButton::Update() {
     const bool shown = TouchControlsShown(world());
     if (element->enabled() != shown) element->SetEnabled(shown);
     if (!shown) return;
+    // Kept across map loads once shown; never shown, it leaves with its map.
+    if (!gameObject().persistent()) world().DontDestroyOnLoad(gameObject());
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
 }

@@ -2,7 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace game {
@@ -10,12 +9,6 @@ namespace game {
 bool TouchControlsShown(const engine::World& world) {
     const auto* app = world.Get<engine::Application>();
     return !app || app->touchControls;
-}
-
-engine::GameObject* KeptTwin(const engine::World& world, const engine::GameObject& object) {
-    for (engine::GameObject* same : world.ObjectsNamed(object.name()))
-        if (same != &object && same->persistent()) return same;
-    return nullptr;
 }
 
 engine::vec2 TouchScreenSize(const engine::World& world) {

@@ -15,10 +15,6 @@ namespace game {
 /// world without the application (a test) shows them.
 bool TouchControlsShown(const engine::World& world);
 
-/// Another copy of `object` (same name) that is kept across map loads: a map visited again
-/// brings its touch controls anew, and the ones kept from the first visit stay; null for none.
-engine::GameObject* KeptTwin(const engine::World& world, const engine::GameObject& object);
-
 /// The screen touches are reported on, in pixels.
 engine::vec2 TouchScreenSize(const engine::World& world);
 

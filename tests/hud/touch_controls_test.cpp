@@ -218,10 +218,14 @@ TEST_F(TouchControls, TheSettingShowsAndHidesThemAtOnce) {
     input.TouchAt(picture.pixelInset.Center(), 0.5f);
     world.RunFor(0.6);
     EXPECT_EQ(Carriers(), 0u) << "a hidden button ignores touches";
+    EXPECT_FALSE(button.gameObject().persistent() || stick.gameObject().persistent())
+        << "never shown, they leave with their map";
 
     app.touchControls = true;  // turned on in the settings
     world.Step(kFrame);
     EXPECT_TRUE(picture.enabled() && thumb.enabled() && background.enabled());
+    EXPECT_TRUE(button.gameObject().persistent() && stick.gameObject().persistent() &&
+                stick.joyBackground->persistent());
     FingerDownAndSlide(7, {140, 140}, {180, 140});
     EXPECT_FLOAT_EQ(stick.position.x, 1.0f);
 
@@ -229,21 +233,6 @@ TEST_F(TouchControls, TheSettingShowsAndHidesThemAtOnce) {
     world.Step(kFrame);
     EXPECT_FALSE(picture.enabled() || thumb.enabled() || background.enabled());
     EXPECT_EQ(stick.position, vec2(0, 0)) << "a hidden joystick lets go";
-}
-
-TEST_F(TouchControls, AMapVisitedAgainKeepsTheControlsOfTheFirstVisit) {
-    auto& kept = Button<game::AttackButtonC>("AttackButton");
-    Joystick({100, 100, 80, 80});
-    world.Step(kFrame);
-    ASSERT_TRUE(kept.gameObject().persistent());
-    Button<game::AttackButtonC>("AttackButton");  // the map's own copies, loaded again
-    Joystick({100, 100, 80, 80});
-    world.Run(2);
-    ASSERT_EQ(world.ObjectsNamed("AttackButton").size(), 1u);
-    EXPECT_EQ(world.ObjectsNamed("AttackButton")[0], &kept.gameObject());
-    EXPECT_EQ(world.ObjectsNamed("Joystick").size(), 1u);
-    EXPECT_EQ(world.ObjectsNamed("JoyBackground").size(), 1u);
-    EXPECT_EQ(game::MobileJoysticks::Of(world).joysticks.size(), 1u);
 }
 
 struct AnchorCase {
