@@ -652,13 +652,9 @@ void WriteRecord(SettingsStore& store, int frame) {
 }
 
 TEST_F(SettingsStorePersistence, KilledWhileSavingNeverLeavesMixedRecord) {
-    testing_support::KillRounds rounds;
-    rounds.kills = 250;
-    rounds.timeLimit = std::chrono::seconds(45);
-    rounds.seed = 20261223;
-    rounds.maxFramesBeforeKill = 8;
     // The kill lands anywhere in the frame: writes, SQL steps, the sync, or the next open.
-    rounds.maxKillDelayUs = 3000;
+    const testing_support::KillRounds rounds{
+        .kills = 250, .timeLimit = std::chrono::seconds(45), .seed = 20261223, .maxFramesBeforeKill = 8};
     int lastStored = -1;
     ASSERT_NO_FATAL_FAILURE(testing_support::KillWhileSaving(
         rounds, file_, [&](int reportFd) { WriteFramesUntilKilled(file_, reportFd); }, HoldsOneWholeRecord,

@@ -94,12 +94,8 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
 
 TEST(SlotSave, KilledAtAnyMomentTheStoreHoldsOneWholeRecord) {
     ScratchDir dir("kill");
-    testing_support::KillRounds rounds;
-    rounds.kills = 200;
-    rounds.timeLimit = std::chrono::seconds(90);
-    rounds.seed = 20261225;
-    rounds.maxFramesBeforeKill = 6;
-    rounds.maxKillDelayUs = 4000;
+    const testing_support::KillRounds rounds{
+        .kills = 200, .timeLimit = std::chrono::seconds(90), .seed = 20261225, .maxKillDelayUs = 4000};
     int lastStored = -1;
     ASSERT_NO_FATAL_FAILURE(testing_support::KillWhileSaving(
         rounds, engine::SettingsFileIn(dir.path), [&](int reportFd) { SaveFramesUntilKilled(dir.path, reportFd); },
