@@ -1,6 +1,7 @@
 #pragma once
 // The game-flow state of one world, and the look-up of the player every flow component shares.
 //
+//   systemMenu  the save component of the current map, while it is enabled.
 //   onLoadGame  set by the title when it continues a slot, cleared by the first spawner that
 //               runs: the first map after "continue" does not move the player to its spawn
 //               point (the save component places it at the saved position instead).
@@ -18,11 +19,15 @@ class World;
 
 namespace game {
 
+class SaveLoadC;
+
 class FlowState : public engine::Subsystem {
 public:
     explicit FlowState(engine::World& world) : world_(world) {}
 
     bool onLoadGame = false;
+    /// The current map's system menu (its save component), opened by the touch menu button.
+    SaveLoadC* systemMenu = nullptr;
 
     static FlowState& Of(engine::World& world);
 
