@@ -1,5 +1,6 @@
 #include "hud/TouchButton.h"
 
+#include "common/WindowPause.h"
 #include "engine/app/Application.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
@@ -52,8 +53,11 @@ void TouchButton::Update() {
         return;
     }
     const engine::Input* input = world().Get<engine::Input>();
-    const engine::GuiTexture* element = Element();
+    engine::GuiTexture* element = Element();
     if (!input || !element) return;
+    const bool shown = ShownWhilePaused() || !GamePaused(world());
+    if (element->enabled() != shown) element->SetEnabled(shown);
+    if (!shown) return;
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
 }

@@ -4,8 +4,9 @@
 // remembers its picture and takes its rectangle from the subclass. Every frame it presses for
 // each touch on its rectangle that the subclass accepts (the engine's mouse acts as one touch,
 // so a click presses it too); a press acts, then shows `downTexture` for 0.1 s of real time.
-// Once the player is gone the button removes itself. Where the touch controls are not shown
-// (a desktop not asked to show them) the button hides itself.
+// Once the player is gone the button removes itself. A button that would be refused while a
+// window holds the game paused (attack, skills) steps aside for the window meanwhile. Where the touch controls are not
+// shown (a desktop not asked to show them) the button hides itself.
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
@@ -42,6 +43,8 @@ protected:
     virtual bool Presses(const engine::Touch& touch) const = 0;
     /// What a press does to `actor`, the player.
     virtual void Act(engine::GameObject& actor) = 0;
+    /// Whether the button shows and acts while a window holds the game paused.
+    virtual bool ShownWhilePaused() const { return true; }
 
 private:
     engine::Routine Press();
