@@ -15,9 +15,13 @@ namespace {
 
 constexpr float kLearnedLineSeconds = 10.5f;
 constexpr int kWindowId = 3;
-constexpr int kListRows = 8;
 constexpr engine::vec2 kShortcutPageSize{360, 185};
-constexpr engine::vec2 kListPageSize{300, 555};
+constexpr int kListRows = 8;
+constexpr float kListPageWidth = 300;
+constexpr float kListPageHeight = 555;
+constexpr float kFirstRowY = 60;
+constexpr float kRowPitch = 60;
+constexpr float kHighestListTop = -65;
 
 }  // namespace
 
@@ -177,10 +181,16 @@ void SkillWindowC::OnGUI() {
         windowRect = gui->Window(
             kWindowId, {windowRect.x, windowRect.y, kShortcutPageSize.x, kShortcutPageSize.y},
             [&](int) { DrawShortcutPage(*gui); }, "Skill");
-    if (menu && skillListPage)
+    if (menu && skillListPage) {
+        const SkillListLayout layout = ListLayout();
+        // A list hanging off the bottom moves up. The full page is taller than the screen: it goes
+        // as high as a window may sit (ResetPosition keeps a y above -70), which brings its last
+        // row and page buttons on screen.
+        const float top = std::max(kHighestListTop, std::min(windowRect.y, nativeSize.y - layout.height));
         windowRect = gui->Window(
-            kWindowId, {windowRect.x, windowRect.y, kListPageSize.x, kListPageSize.y},
-            [&](int) { DrawSkillListPage(*gui); }, "Skill");
+            kWindowId, {windowRect.x, top, kListPageWidth, layout.height},
+            [&](int) { DrawSkillListPage(*gui, layout); }, "Skill");
+    }
 }
 
 void SkillWindowC::DrawShortcutPage(engine::Gui& gui) {
@@ -200,15 +210,35 @@ void SkillWindowC::DrawShortcutPage(engine::Gui& gui) {
     gui.DragWindow();
 }
 
-void SkillWindowC::DrawSkillListPage(engine::Gui& gui) {
+SkillWindowC::SkillListLayout SkillWindowC::ListLayout() const {
+    // Free positions (id 0) are no skills to offer, so they get no rows; a list that fits one page
+    // needs no page buttons, and its window is only as tall as its rows.
+    SkillListLayout layout;
+    int lastRow = -1;
+    for (int k = 0; k < kListRows; ++k) {
+        const int position = page + k;
+        if (position >= 0 && position < static_cast<int>(skillListSlot.size()) && skillListSlot[position] != 0)
+            lastRow = k;
+    }
+    for (int position = std::max(pageMultiply, 0); position < static_cast<int>(skillListSlot.size()); ++position)
+        layout.pager |= skillListSlot[position] != 0;
+    layout.pager |= page != 0;
+    layout.height = layout.pager ? kListPageHeight : kFirstRowY + kRowPitch * static_cast<float>(std::max(lastRow, 0) + 1);
+    return layout;
+}
+
+void SkillWindowC::DrawSkillListPage(engine::Gui& gui, const SkillListLayout& layout) {
     if (gui.Button({260, 2, 30, 30}, "X")) OnOffMenu();
     const auto* data = database ? database->GetComponent<SkillDataC>() : nullptr;
+    bool anyRow = false;
     for (int k = 0; k < kListRows; ++k) {
         const int position = page + k;
         if (position < 0 || position >= static_cast<int>(skillListSlot.size())) break;
+        if (skillListSlot[position] == 0) continue;
         const SkillSetting* e = data ? data->Find(skillListSlot[position]) : nullptr;
         if (!e) continue;
-        const float y = 60.0f + 60 * k;
+        anyRow = true;
+        const float y = kFirstRowY + kRowPitch * static_cast<float>(k);
         if (gui.Button({30, y, 50, 50}, engine::GuiContent(e->icon, e->description))) {
             AssignSkill(skillSelect, position);
             shortcutPage = true;
@@ -217,8 +247,11 @@ void SkillWindowC::DrawSkillListPage(engine::Gui& gui) {
         gui.Label({95, y + 15, 140, 40}, e->skillName, &textStyle);
         gui.Label({220, y + 15, 140, 40}, "MP : " + std::to_string(e->manaCost), &textStyle);
     }
-    if (gui.Button({220, 514, 25, 30}, "1")) page = 0;
-    if (gui.Button({250, 514, 25, 30}, "2")) page = pageMultiply;
+    if (!anyRow) gui.Label({30, kFirstRowY + 15, 240, 40}, "No skills learned yet", &textStyle);
+    if (layout.pager) {
+        if (gui.Button({220, 514, 25, 30}, "1")) page = 0;
+        if (gui.Button({250, 514, 25, 30}, "2")) page = pageMultiply;
+    }
     gui.Box({20, 20, 240, 26}, gui.tooltip());
     gui.DragWindow();
 }

@@ -93,7 +93,13 @@ private:
     /// Copies record `skillId` into slot `slot` of the attack controller and the shortcut list.
     bool PutInSlot(int slot, int skillId);
     void DrawShortcutPage(engine::Gui& gui);
-    void DrawSkillListPage(engine::Gui& gui);
+    /// How the skill list page is cut and sized this frame.
+    struct SkillListLayout {
+        bool pager = false;  // learned skills beyond the first page, or a later page shown
+        float height = 0;
+    };
+    SkillListLayout ListLayout() const;
+    void DrawSkillListPage(engine::Gui& gui, const SkillListLayout& layout);
 };
 
 }  // namespace game

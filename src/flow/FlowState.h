@@ -8,7 +8,10 @@
 //
 // After each map load it also retires the map's own scene player when the persistent one has
 // arrived (before anything in the map starts, so the scene player never sets up its camera or
-// interface): there is one player.
+// interface): there is one player. The map's allies that served the scene player serve the
+// arriving one (the touch controls come with every player from its template).
+
+#include <vector>
 
 #include "engine/core/Subsystem.h"
 
@@ -34,6 +37,8 @@ public:
     void SceneLoaded() override;
 
 private:
+    void HandAlliesOver(const std::vector<engine::GameObject*>& retired, engine::GameObject& arriving);
+
     engine::World& world_;
 };
 

@@ -31,13 +31,8 @@ engine::GuiTexture* TouchButton::Element() const {
 }
 
 void TouchButton::Start() {
-    if (!TouchControlsShown(world())) {
-        gameObject().SetActive(false);
-        return;
-    }
     FindPlayer(world(), player);
     gameObject().transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
     onMobile = engine::Application::IsMobile(engine::Application::platform());
     if (engine::GuiTexture* element = Element()) {
         originalTexture = element->texture;
@@ -55,8 +50,14 @@ void TouchButton::Update() {
     const engine::Input* input = world().Get<engine::Input>();
     engine::GuiTexture* element = Element();
     if (!input || !element) return;
-    const bool shown = ShownWhilePaused() || !GamePaused(world());
+    // The player's setting may show or hide the touch controls at any time.
+    const bool touchShown = TouchControlsShown(world());
+    // A button that would be refused while a window holds the game paused steps aside for it.
+    const bool shown = touchShown && (ShownWhilePaused() || !GamePaused(world()));
     if (element->enabled() != shown) element->SetEnabled(shown);
+    if (!touchShown) return;
+    // Kept across map loads once shown; never shown, it leaves with its map.
+    if (!gameObject().persistent()) world().DontDestroyOnLoad(gameObject());
     if (!shown) return;
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
