@@ -6,6 +6,7 @@
 #include "flow/DontDestroyOnloadC.h"
 #include "flow/EndingC.h"
 #include "flow/GameOverC.h"
+#include "flow/MenuButtonC.h"
 #include "flow/PlayerRecord.h"
 #include "flow/SaveLoadC.h"
 #include "flow/SetMainModelC.h"
@@ -26,6 +27,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<DontDestroyOnloadC>();
     registry.Register<SaveLoadC>();
     registry.Register<GameOverC>();
+    registry.Register<MenuButtonC>();
     registry.Register<SettingsWindowC>();
     registry.Register<EndingC>();
     // The player's death writes the rest of the carried-over record from here.

@@ -5,8 +5,6 @@
 #include "ai/AIfriendC.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "movement/PlayerAnimationC.h"
-#include "movement/PlayerInputControllerC.h"
 
 namespace game {
 
@@ -23,7 +21,6 @@ void FlowState::SceneLoaded() {
         if (!other->persistent()) retired.push_back(&other->transform().root().gameObject());
     if (retired.empty()) return;
     HandAlliesOver(retired, *arriving);
-    HandTouchSticksOver(*retired.front(), *arriving);
     for (engine::GameObject* root : retired) {
         root->SetActive(false);
         world_.Destroy(root);
@@ -38,18 +35,6 @@ void FlowState::HandAlliesOver(const std::vector<engine::GameObject*>& retired, 
         if (ally && std::find(retired.begin(), retired.end(), ally->master.get()) != retired.end())
             ally->master = &arriving;
     });
-}
-
-void FlowState::HandTouchSticksOver(engine::GameObject& retired, engine::GameObject& arriving) {
-    // The on-screen sticks belong to the map; the hero made on the title has none of its own.
-    const auto* sceneInput = retired.GetComponent<PlayerInputControllerC>();
-    if (auto* input = arriving.GetComponent<PlayerInputControllerC>(); input && sceneInput) {
-        input->joyStick = sceneInput->joyStick;
-        input->joyStick_Aim = sceneInput->joyStick_Aim;
-    }
-    const auto* sceneAnimation = retired.GetComponent<PlayerAnimationC>();
-    if (auto* animation = arriving.GetComponent<PlayerAnimationC>(); animation && sceneAnimation)
-        animation->joyStick = sceneAnimation->joyStick;
 }
 
 engine::GameObject* FindPlayer(engine::World& world) {

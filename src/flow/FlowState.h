@@ -1,14 +1,15 @@
 #pragma once
 // The game-flow state of one world, and the look-up of the player every flow component shares.
 //
+//   systemMenu  the save component of the current map, while it is enabled.
 //   onLoadGame  set by the title when it continues a slot, cleared by the first spawner that
 //               runs: the first map after "continue" does not move the player to its spawn
 //               point (the save component places it at the saved position instead).
 //
 // After each map load it also retires the map's own scene player when the persistent one has
 // arrived (before anything in the map starts, so the scene player never sets up its camera or
-// interface): there is one player. What the map wired to its scene player goes to the arriving
-// one: the allies that served it and the on-screen touch sticks.
+// interface): there is one player. The map's allies that served the scene player serve the
+// arriving one (the touch controls come with every player from its template).
 
 #include <vector>
 
@@ -21,11 +22,15 @@ class World;
 
 namespace game {
 
+class SaveLoadC;
+
 class FlowState : public engine::Subsystem {
 public:
     explicit FlowState(engine::World& world) : world_(world) {}
 
     bool onLoadGame = false;
+    /// The current map's system menu (its save component), opened by the touch menu button.
+    SaveLoadC* systemMenu = nullptr;
 
     static FlowState& Of(engine::World& world);
 
@@ -33,7 +38,6 @@ public:
 
 private:
     void HandAlliesOver(const std::vector<engine::GameObject*>& retired, engine::GameObject& arriving);
-    static void HandTouchSticksOver(engine::GameObject& retired, engine::GameObject& arriving);
 
     engine::World& world_;
 };

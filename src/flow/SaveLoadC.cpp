@@ -52,6 +52,14 @@ engine::GameObject* PointCamerasAt(engine::World& world, engine::GameObject* pla
     return camera;
 }
 
+void SaveLoadC::OnEnable() {
+    FlowState::Of(world()).systemMenu = this;
+}
+
+void SaveLoadC::OnDisable() {
+    if (SaveLoadC*& current = FlowState::Of(world()).systemMenu; current == this) current = nullptr;
+}
+
 void SaveLoadC::Start() {
     if (!player) player = FindPlayer(world());
     engine::SettingsStore* store = StoreOf(world(), "SaveLoadC");

@@ -1,7 +1,7 @@
 #pragma once
 // SaveLoadC: the in-game system menu ("Save Game", "Load Game", "Quit Game"), toggled with
-// Escape, and the restore of a slot when the title continues a saved game. It writes and reads
-// the slot record of the slot chosen on the title screen ("SaveSlot").
+// Escape (or the touch menu button), and the restore of a slot when the title continues a saved game. It writes and
+// reads the slot record of the slot chosen on the title screen ("SaveSlot").
 //
 // A restored slot puts the player at the saved position in the saved map: the player's spawn
 // point name is cleared on the way, so the spawner of the saved map leaves the player there.
@@ -28,6 +28,8 @@ public:
     void LoadData();
     void OnOffMenu();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnGUI() override;

@@ -16,6 +16,7 @@ protected:
     engine::Rect Placement(engine::vec2 screen) const override;
     bool Presses(const engine::Touch& touch) const override;
     void Act(engine::GameObject& actor) override;
+    bool ShownWhilePaused() const override { return false; }  // attacks are refused then
 };
 
 class SkillButtonC : public AttackButtonC {

@@ -1,5 +1,6 @@
 #include "hud/TouchButton.h"
 
+#include "common/WindowPause.h"
 #include "engine/app/Application.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
@@ -50,11 +51,14 @@ void TouchButton::Update() {
     engine::GuiTexture* element = Element();
     if (!input || !element) return;
     // The player's setting may show or hide the touch controls at any time.
-    const bool shown = TouchControlsShown(world());
+    const bool touchShown = TouchControlsShown(world());
+    // A button that would be refused while a window holds the game paused steps aside for it.
+    const bool shown = touchShown && (ShownWhilePaused() || !GamePaused(world()));
     if (element->enabled() != shown) element->SetEnabled(shown);
-    if (!shown) return;
+    if (!touchShown) return;
     // Kept across map loads once shown; never shown, it leaves with its map.
     if (!gameObject().persistent()) world().DontDestroyOnLoad(gameObject());
+    if (!shown) return;
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
 }

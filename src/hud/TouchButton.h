@@ -6,7 +6,8 @@
 // it too); a press acts, then shows `downTexture` for 0.1 s of real time. Once the player is
 // gone the button removes itself. The player's setting may show or hide the touch controls at
 // any time: while they are not shown (a desktop not asked to show them) the button is hidden
-// and ignores touches; from the first frame it shows it survives map loads.
+// and ignores touches; from the first frame it shows it survives map loads. A button that would
+// be refused while a window holds the game paused (attack, skills) steps aside for the window.
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
@@ -43,6 +44,8 @@ protected:
     virtual bool Presses(const engine::Touch& touch) const = 0;
     /// What a press does to `actor`, the player.
     virtual void Act(engine::GameObject& actor) = 0;
+    /// Whether the button shows and acts while a window holds the game paused.
+    virtual bool ShownWhilePaused() const { return true; }
 
 private:
     engine::Routine Press();

@@ -70,8 +70,14 @@ void ARPGcameraC::Start() {
 bool ARPGcameraC::AnyBodyTurnInput() const {
     const engine::Input* input = world().Get<engine::Input>();
     if (lockOn) return true;
-    return input && (input->GetButton("Fire1") || input->GetButton("Fire2") || input->GetAxis("Horizontal") != 0 ||
-                     input->GetAxis("Vertical") != 0);
+    if (input && (input->GetButton("Fire1") || input->GetButton("Fire2") || input->GetAxis("Horizontal") != 0 ||
+                  input->GetAxis("Vertical") != 0))
+        return true;
+    // The on-screen stick moves the player as the axes do, so it turns the body to the view too:
+    // otherwise a phone player could never face where the camera was dragged.
+    const engine::GameObject* body = targetBody.get();
+    const auto* controls = body ? body->GetComponent<PlayerInputControllerC>() : nullptr;
+    return controls && (controls->moveHorizontal != 0 || controls->moveVertical != 0);
 }
 
 void ARPGcameraC::LateUpdate() {

@@ -38,6 +38,19 @@ TEST(Joystick, FollowsTheFingerThatTookItFromWhereItBegan) {
     EXPECT_FLOAT_EQ(rig.stick.Horizontal(), 0);
 }
 
+TEST(Joystick, AFingerLandingInTheFrameTheHeldOneLiftsTakesTheStick) {
+    StickRig rig;
+    rig.input.FeedFingerDown(1, {100, 100});
+    rig.world.Run(1);
+    rig.input.FeedFingerUp(1, {100, 100});
+    rig.input.FeedFingerDown(2, {120, 120});
+    rig.world.Run(1);
+    EXPECT_TRUE(rig.stick.held());
+    rig.input.FeedFingerMotion(2, {160, 120});
+    rig.world.Run(1);
+    EXPECT_FLOAT_EQ(rig.stick.Horizontal(), 0.5f);
+}
+
 TEST(Joystick, IgnoresTouchesOutsideItsAreaAndInsideTheDeadZone) {
     StickRig rig;
     rig.input.FeedFingerDown(1, {600, 400});

@@ -7,11 +7,13 @@
 #include "ai/AIsetC.h"
 #include "combat/AttackTriggerC.h"
 #include "common/GameState.h"
+#include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
 #include "flow/EndingC.h"
 #include "flow/FlowRig.h"
 #include "flow/FlowState.h"
 #include "flow/GameOverC.h"
+#include "flow/MenuButtonC.h"
 #include "flow/PlayerRecord.h"
 #include "flow/SaveLoadC.h"
 #include "flow/SpawnPlayerC.h"
@@ -176,6 +178,28 @@ TEST_F(SaveMenu, EscapeOpensTheMenuUnlessAnotherWindowHoldsTheGamePaused) {
     Escape();
     EXPECT_FALSE(menu.menu);
     EXPECT_EQ(w.time().timeScale, 1);
+}
+
+TEST_F(SaveMenu, TheTouchMenuButtonTogglesTheMapsMenuOncePerTapAndWarnsWhereThereIsNone) {
+    engine::GameObject& o = w.CreateObject("MenuButton");
+    o.AddComponent<engine::GuiTexture>();
+    o.AddComponent<game::MenuButtonC>();
+    w.Run(1);
+    const engine::vec2 at = o.GetComponent<engine::GuiTexture>()->pixelInset.Center();
+    const auto tap = [&](float seconds) {
+        w.input->TouchAt(at, seconds);
+        w.RunFor(seconds + 0.1);
+    };
+    tap(0.5f);  // a long press is still one tap
+    EXPECT_TRUE(menu.menu);
+    EXPECT_EQ(w.time().timeScale, 0);
+    tap(0);
+    EXPECT_FALSE(menu.menu);
+    EXPECT_EQ(w.time().timeScale, 1);
+    w.Destroy(&menu.gameObject());
+    w.Run(1);
+    tap(0);
+    EXPECT_TRUE(w.log().Contains("MenuButtonC: this map has no system menu"));
 }
 
 TEST_F(SaveMenu, SavingFromTheMenuWritesTheSlotAndTheRespawnPointAndCloses) {

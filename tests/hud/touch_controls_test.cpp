@@ -187,6 +187,22 @@ TEST_F(TouchControls, TheAttackButtonSwingsTheWholeComboWhileAFingerRestsOnIt) {
     EXPECT_EQ(button.gameObject().GetComponent<GuiTexture>()->texture.name(), "AttackButton");
 }
 
+TEST_F(TouchControls, TheAttackButtonStepsAsideWhileAWindowPausesTheGameAndTheWindowButtonsStay) {
+    auto& attackButton = Button<game::AttackButtonC>("AttackButton");
+    auto& windowButton = Button<game::OpenGuiButtonC>("QuestButton");
+    world.Step(kFrame);
+    world.time().timeScale = 0;  // a window is open
+    world.Step(kFrame);
+    EXPECT_FALSE(attackButton.gameObject().GetComponent<GuiTexture>()->enabled());
+    EXPECT_TRUE(windowButton.gameObject().GetComponent<GuiTexture>()->enabled());
+    input.TouchAt(attackButton.gameObject().GetComponent<GuiTexture>()->pixelInset.Center(), 0.2f);
+    world.RunFor(0.3);
+    world.time().timeScale = 1;
+    world.RunFor(0.5);
+    EXPECT_EQ(Carriers(), 0u);
+    EXPECT_TRUE(attackButton.gameObject().GetComponent<GuiTexture>()->enabled());
+}
+
 TEST_F(TouchControls, ASkillButtonCastsItsSlot) {
     attack->skill[1].skillPrefab = world.GetTemplate(kCarrier);
     attack->skill[1].skillAnimation = game::MakeClip("Cast", 0.2f);

@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "movement/ARPGcameraC.h"
 #include "movement/MinimapCameraC.h"
+#include "movement/PlayerInputControllerC.h"
 #include "movement/SwitchAimModeC.h"
 
 namespace movement_test {
@@ -112,6 +113,20 @@ TEST(OrbitCamera, TurnsTheBodyOnlyWhileMovingAttackingOrLockedOn) {
     rig.camera.x += 30;
     rig.world.input.HoldAxis("Vertical", 1, 0.2f);
     rig.world.Run(3);
+    EXPECT_NEAR(rig.c.object.transform().eulerAngles().y, rig.camera.x, 1e-2f);
+}
+
+TEST(OrbitCamera, ThePlayersOnScreenMoveStickTurnsTheBodyAsTheAxesDo) {
+    CameraRig rig;
+    engine::GameObject& moveStickObject = rig.world.CreateObject("MoveStick");
+    auto& moveStick = moveStickObject.AddComponent<engine::Joystick>();
+    auto& controls = rig.c.object.AddComponent<game::PlayerInputControllerC>();
+    controls.joyStick = &moveStickObject;
+    rig.camera.x += 40;
+    rig.world.Run(3);
+    EXPECT_NEAR(rig.c.object.transform().eulerAngles().y, 0, 1e-3f) << "the stick at rest leaves the body alone";
+    moveStick.vertical = 1;
+    rig.world.Run(2);
     EXPECT_NEAR(rig.c.object.transform().eulerAngles().y, rig.camera.x, 1e-2f);
 }
 

@@ -21,20 +21,27 @@ void Joystick::Update() {
     if (!input) return;
     const vec2 screen(input->screenSize());
     const Touch* holding = nullptr;
-    for (const Touch& touch : input->touches()) {
-        if (finger_ < 0 && touch.phase == TouchPhase::Began && screen.x > 0 && screen.y > 0 &&
-            rect.Contains(touch.position / screen)) {
-            finger_ = touch.fingerId;
-            centre_ = variable ? touch.position : rect.Center() * screen;
-        }
+    for (const Touch& touch : input->touches())
         if (touch.fingerId == finger_) holding = &touch;
-    }
-    if (finger_ < 0) return;
-    if (!holding || holding->phase == TouchPhase::Ended || holding->phase == TouchPhase::Canceled) {
+    // The held finger lets go first: a finger that lands in the frame another one lifts takes
+    // the stick at once instead of being lost.
+    if (finger_ >= 0 && (!holding || holding->phase == TouchPhase::Ended || holding->phase == TouchPhase::Canceled)) {
         finger_ = -1;
+        holding = nullptr;
         horizontal = vertical = 0;
-        return;
     }
+    if (finger_ < 0) {
+        for (const Touch& touch : input->touches()) {
+            if (touch.phase == TouchPhase::Began && screen.x > 0 && screen.y > 0 &&
+                rect.Contains(touch.position / screen)) {
+                finger_ = touch.fingerId;
+                centre_ = variable ? touch.position : rect.Center() * screen;
+                holding = &touch;
+                break;
+            }
+        }
+    }
+    if (!holding) return;
     vec2 value = radius > 0 ? (holding->position - centre_) / radius : vec2(0);
     const float length = glm::length(value);
     if (length > 1) value /= length;
