@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/Settings.h"
 #include "support/OrdinaryUser.h"
+#include "support/WallClock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -657,7 +658,7 @@ void WriteRecord(SettingsStore& store, int frame) {
 
 TEST_F(SettingsStorePersistence, KilledWhileSavingNeverLeavesMixedRecord) {
     constexpr int kKills = 250;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::WallClockBudget(45);
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> framesBeforeKill(0, 8);
     // The kill lands anywhere in the frame: writes, SQL steps, the sync, or the next open.

@@ -17,6 +17,7 @@
 #include "flow/FlowRig.h"
 #include "flow/RecordKeys.h"
 #include "flow/SaveLoadC.h"
+#include "support/WallClock.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
 TEST(SlotSave, KilledAtAnyMomentTheStoreHoldsOneWholeRecord) {
     ScratchDir dir("kill");
     constexpr int kKills = 200;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::WallClockBudget(90);
     std::mt19937 random(20261225);
     std::uniform_int_distribution<int> framesBeforeKill(0, 6);
     std::uniform_int_distribution<int> killDelayUs(0, 4000);
