@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <initializer_list>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/EventPump.h"
