@@ -7,6 +7,7 @@
 #include "combat/BulletStatusC.h"
 #include "common/GameState.h"
 #include "common/LinkedField.h"
+#include "common/WindowPause.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/Gui.h"
@@ -391,6 +392,8 @@ void AttackTriggerC::OnGUI() {
     if (!gui) return;
     gui->ScaleToScreen(nativeSize);
     const float w = nativeSize.x, h = nativeSize.y;
+    // An open window pauses the game and sits in the middle of the screen: no aim mark over it.
+    if (GamePaused(world())) return;
     if (aimingType == AimType::Normal) {
         const float size = static_cast<float>(aimIconSize);
         gui->DrawTexture({w / 2 - 16, h / 2 - 90, size, size}, aimIcon);

@@ -93,7 +93,15 @@ private:
     /// Copies record `skillId` into slot `slot` of the attack controller and the shortcut list.
     bool PutInSlot(int slot, int skillId);
     void DrawShortcutPage(engine::Gui& gui);
-    void DrawSkillListPage(engine::Gui& gui);
+    /// How the skill list page is cut and sized this frame.
+    struct SkillListLayout {
+        int rowsPerPage = 1;
+        bool pager = false;  // more learned skills than one page shows
+        float pagerY = 0;
+        float height = 0;
+    };
+    SkillListLayout ListLayout() const;
+    void DrawSkillListPage(engine::Gui& gui, const SkillListLayout& layout);
 };
 
 }  // namespace game

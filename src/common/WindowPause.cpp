@@ -1,5 +1,6 @@
 #include "common/WindowPause.h"
 
+#include "common/WindowSound.h"
 #include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -16,11 +17,13 @@ void PauseForWindow(engine::World& world) {
         input->SetCursorLockState(engine::CursorLockMode::None);
         input->SetCursorVisible(true);
     }
+    WindowSound::Play(world);
 }
 
 void ResumeFromWindow(engine::World& world) {
     world.time().timeScale = 1;
     CaptureCursor(world);
+    WindowSound::Play(world);
 }
 
 void CaptureCursor(engine::World& world) {

@@ -7,7 +7,10 @@
 //
 // After each map load it also retires the map's own scene player when the persistent one has
 // arrived (before anything in the map starts, so the scene player never sets up its camera or
-// interface): there is one player.
+// interface): there is one player. What the map wired to its scene player goes to the arriving
+// one: the allies that served it and the on-screen touch sticks.
+
+#include <vector>
 
 #include "engine/core/Subsystem.h"
 
@@ -29,6 +32,9 @@ public:
     void SceneLoaded() override;
 
 private:
+    void HandAlliesOver(const std::vector<engine::GameObject*>& retired, engine::GameObject& arriving);
+    static void HandTouchSticksOver(engine::GameObject& retired, engine::GameObject& arriving);
+
     engine::World& world_;
 };
 

@@ -77,9 +77,10 @@ void ApplyOptions(engine::World& world, const PlayerOptions& o) {
     if (auto* input = world.Get<engine::Input>())
         input->SetLookTuning({o.mouseSensitivity, o.stickSensitivity, o.invertMouse, o.invertStick});
     if (auto* gui = world.Get<engine::Gui>()) gui->uiScale = o.uiScale;
-    // Shown on phones, with --touch-controls, or when asked here (turning it off again takes
-    // effect at the next start, so it never hides what the command line asked for).
-    if (auto* app = world.Get<engine::Application>(); app && o.touchControls) app->touchControls = true;
+    // Shown on phones, with --touch-controls, or when asked here; turning the setting off never
+    // hides what the launch asked for.
+    if (auto* app = world.Get<engine::Application>())
+        app->touchControls = app->touchControlsRequired || o.touchControls;
     const auto* graphics = world.Get<engine::Graphics>();
     if (engine::Window* window = graphics ? graphics->window() : nullptr) {
         if (window->fullscreen() != o.fullscreen) window->SetFullscreen(o.fullscreen);

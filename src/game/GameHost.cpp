@@ -99,7 +99,7 @@ GameHost::GameHost(HostOptions options)
                                                        : engine::AudioDevice::Output::Silent);
     auto& app =
         world.AddSubsystem<engine::Application>([&world](const std::string& line) { world.log().Warning(line); });
-    if (options_.touchControls) app.touchControls = true;
+    if (options_.touchControls) app.touchControls = app.touchControlsRequired = true;
     if (options_.graphics != Graphics::Window) {
         app.SetUrlOpener([&world](const std::string& url) {
             world.log().Info("OpenURL (no browser in a headless run): " + url);
@@ -130,7 +130,8 @@ GameHost::GameHost(HostOptions options)
             error = "expected true or false";
             return false;
         }
-        app.touchControls = app.touchControls || value.get<bool>();
+        app.touchControlsRequired = app.touchControlsRequired || value.get<bool>();
+        app.touchControls = app.touchControls || app.touchControlsRequired;
         return true;
     });
 }

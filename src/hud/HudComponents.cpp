@@ -7,6 +7,9 @@
 #include "hud/DragUiC.h"
 #include "hud/HealthBarC.h"
 #include "hud/HealthBarCanvasC.h"
+#include "hud/KeyCounterC.h"
+#include "hud/KillNoticeC.h"
+#include "hud/LevelUpNoticeC.h"
 #include "hud/MinimapOnOffC.h"
 #include "hud/MobileButtonGUIC.h"
 #include "hud/MobileJoyStickC.h"
@@ -17,6 +20,7 @@
 #include "hud/StatusWindowC.h"
 #include "hud/StatusWindowCanvasC.h"
 #include "hud/UiMasterC.h"
+#include "hud/WindowSoundC.h"
 
 namespace game {
 
@@ -38,6 +42,10 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
     registry.Register<OpenGuiButtonC>();
     registry.Register<MobileButtonGUIC>();
     registry.Register<MobileJoyStickC>();
+    registry.Register<LevelUpNoticeC>();
+    registry.Register<KillNoticeC>();
+    registry.Register<KeyCounterC>();
+    registry.Register<WindowSoundC>();
 }
 
 }  // namespace game

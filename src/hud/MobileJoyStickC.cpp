@@ -63,11 +63,6 @@ void MobileJoyStickC::OnDisable() {
 }
 
 void MobileJoyStickC::Start() {
-    if (!TouchControlsShown(world())) {
-        if (joyBackground) joyBackground->SetActive(false);
-        gameObject().SetActive(false);
-        return;
-    }
     FindPlayer(world(), player);
     if (!gui) gui = gameObject().GetComponent<engine::GuiTexture>();
     if (!gui) {
@@ -92,7 +87,6 @@ void MobileJoyStickC::LayOut(engine::vec2 screen) {
         if (wide) thumb.y += raise;
     }
     gameObject().transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
     if (engine::GameObject* background = joyBackground.get()) {
         if (auto* picture = background->GetComponent<engine::GuiTexture>()) {
             engine::Rect& r = picture->pixelInset;
@@ -103,7 +97,6 @@ void MobileJoyStickC::LayOut(engine::vec2 screen) {
             }
         }
         background->transform().SetParent(nullptr);
-        world().DontDestroyOnLoad(*background);
     }
     defaultRect = thumb;
     if (!touchPad) {
@@ -114,6 +107,23 @@ void MobileJoyStickC::LayOut(engine::vec2 screen) {
     } else if (gui->texture) {
         touchZone = defaultRect;
     }
+}
+
+bool MobileJoyStickC::ShowAsSet() {
+    // The player's setting may show or hide the touch controls at any time.
+    const bool shown = TouchControlsShown(world());
+    if (gui->enabled() != shown) {
+        gui->SetEnabled(shown);
+        if (auto* picture = joyBackground ? joyBackground->GetComponent<engine::GuiTexture>() : nullptr)
+            picture->SetEnabled(shown);
+        ResetJoystick();
+    }
+    // Kept across map loads once shown (with its background); never shown, it leaves with its map.
+    if (shown && !gameObject().persistent()) {
+        world().DontDestroyOnLoad(gameObject());
+        if (joyBackground) world().DontDestroyOnLoad(*joyBackground);
+    }
+    return shown;
 }
 
 void MobileJoyStickC::SetAlpha(float alpha) {
@@ -189,6 +199,7 @@ void MobileJoyStickC::Update() {
     }
     const engine::Input* input = world().Get<engine::Input>();
     if (!setUp_ || !gui || !input) return;
+    if (!ShowAsSet()) return;
     const float halfWidth = std::floor(TouchScreenSize(world()).x / 2);
     const auto touches = input->touches();
     // A finger coming down on the right half skips a frame: the first frame of a press there

@@ -14,8 +14,9 @@
 // Set-up lays the joystick out for the screen: on screens wider than 900 pixels the thumb moves
 // to `LargScreenX` from the left (its background following by the same amount); with
 // `alignRightScreen` both are mirrored to the right edge (and raised by a ninth of the screen
-// height on wide screens). Like the other touch controls it survives map loads, removes itself
-// (and its background) once the player is gone, and hides where touch controls are not shown.
+// height on wide screens). Like the other touch controls it removes itself (and its background)
+// once the player is gone, is hidden (and reads 0) while the touch controls are not shown, and
+// survives map loads from the first frame it shows.
 
 #include <vector>
 
@@ -93,6 +94,8 @@ public:
 
 private:
     void LayOut(engine::vec2 screen);
+    /// Shows or hides the thumb and its background as the touch controls are; false while hidden.
+    bool ShowAsSet();
     bool OnThumb(const engine::Touch& touch) const;
     void Latch(const engine::Touch& touch);
     void Follow(const engine::Touch& touch);

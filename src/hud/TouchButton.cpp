@@ -30,13 +30,8 @@ engine::GuiTexture* TouchButton::Element() const {
 }
 
 void TouchButton::Start() {
-    if (!TouchControlsShown(world())) {
-        gameObject().SetActive(false);
-        return;
-    }
     FindPlayer(world(), player);
     gameObject().transform().SetParent(nullptr);
-    world().DontDestroyOnLoad(gameObject());
     onMobile = engine::Application::IsMobile(engine::Application::platform());
     if (engine::GuiTexture* element = Element()) {
         originalTexture = element->texture;
@@ -52,8 +47,14 @@ void TouchButton::Update() {
         return;
     }
     const engine::Input* input = world().Get<engine::Input>();
-    const engine::GuiTexture* element = Element();
+    engine::GuiTexture* element = Element();
     if (!input || !element) return;
+    // The player's setting may show or hide the touch controls at any time.
+    const bool shown = TouchControlsShown(world());
+    if (element->enabled() != shown) element->SetEnabled(shown);
+    if (!shown) return;
+    // Kept across map loads once shown; never shown, it leaves with its map.
+    if (!gameObject().persistent()) world().DontDestroyOnLoad(gameObject());
     for (const engine::Touch& touch : input->touches())
         if (element->HitTest(touch.position) && Presses(touch)) StartRoutine(Press(), "Press");
 }

@@ -1,11 +1,12 @@
 #pragma once
 // TouchButton: what the on-screen texture buttons share. The button is the GuiTexture on its
-// object; at setup it leaves its parent (so it stays put on the screen), survives map loads,
-// remembers its picture and takes its rectangle from the subclass. Every frame it presses for
-// each touch on its rectangle that the subclass accepts (the engine's mouse acts as one touch,
-// so a click presses it too); a press acts, then shows `downTexture` for 0.1 s of real time.
-// Once the player is gone the button removes itself. Where the touch controls are not shown
-// (a desktop not asked to show them) the button hides itself.
+// object; at setup it leaves its parent (so it stays put on the screen), remembers its picture
+// and takes its rectangle from the subclass. Every frame it presses for each touch on its
+// rectangle that the subclass accepts (the engine's mouse acts as one touch, so a click presses
+// it too); a press acts, then shows `downTexture` for 0.1 s of real time. Once the player is
+// gone the button removes itself. The player's setting may show or hide the touch controls at
+// any time: while they are not shown (a desktop not asked to show them) the button is hidden
+// and ignores touches; from the first frame it shows it survives map loads.
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"

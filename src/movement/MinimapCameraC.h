@@ -1,6 +1,7 @@
 #pragma once
 // MinimapCameraC: keeps the minimap camera above the player, following the player's horizontal
 // position at the camera's own height. Without a target it takes the object tagged "Player".
+// While a window pauses the game the minimap's camera does not draw.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handles.h"

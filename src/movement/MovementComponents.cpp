@@ -7,6 +7,7 @@
 #include "movement/MountActivatorC.h"
 #include "movement/MountControllerC.h"
 #include "movement/MouseOrbitC.h"
+#include "movement/OccluderFadeC.h"
 #include "movement/PlayerAnimationC.h"
 #include "movement/PlayerInputControllerC.h"
 #include "movement/PlayerMecanimAnimationC.h"
@@ -15,6 +16,7 @@
 #include "movement/UnderwaterC.h"
 #include "movement/UnderwaterControllerC.h"
 #include "movement/UpperBodyAnimationMixC.h"
+#include "movement/WaterZoneC.h"
 
 namespace game {
 
@@ -26,6 +28,7 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<UpperBodyAnimationMixC>();
     registry.Register<SetAnimationSpeedC>();
     registry.Register<ARPGcameraC>();
+    registry.Register<OccluderFadeC>();
     registry.Register<SwitchAimModeC>();
     registry.Register<MinimapCameraC>();
     registry.Register<MouseOrbitC>();
@@ -33,6 +36,7 @@ void RegisterMovementComponents(engine::ComponentRegistry& registry) {
     registry.Register<MountControllerC>();
     registry.Register<UnderwaterC>();
     registry.Register<UnderwaterControllerC>();
+    registry.Register<WaterZoneC>();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/store/Settings.h"
 #include "status/IntMath.h"
 #include "status/LevelSkillLearner.h"
+#include "status/LevelUpListener.h"
 
 namespace game {
 StatusC::StatusC() : elementEffective(kElementCount) {}
@@ -131,12 +132,12 @@ void StatusC::Heal(int hp, int mp) {
 
 void StatusC::gainEXP(int gain) {
     exp = SaturatingAdd(exp, gain);
-    LearnLevelSkills(ChainLevelUps());
+    AfterLevelUps(ChainLevelUps());
 }
 
 void StatusC::LevelUp(int remainingEXP) {
     ApplyOneLevel(remainingEXP);
-    LearnLevelSkills(1 + ChainLevelUps());
+    AfterLevelUps(1 + ChainLevelUps());
 }
 
 int StatusC::ChainLevelUps() {
@@ -168,11 +169,11 @@ void StatusC::ApplyOneLevel(int remainingEXP) {
     mana = totalMaxMana;
 }
 
-void StatusC::LearnLevelSkills(int levelUps) {
+void StatusC::AfterLevelUps(int levelUps) {
     if (levelUps == 0) return;
-    auto* learner = gameObject().GetComponent<LevelSkillLearner>();
-    if (!learner) return;
-    for (int i = 0; i < levelUps; ++i) learner->LearnSkillsUpToLevel(level);
+    if (auto* learner = gameObject().GetComponent<LevelSkillLearner>())
+        for (int i = 0; i < levelUps; ++i) learner->LearnSkillsUpToLevel(level);
+    if (auto* listener = gameObject().GetComponent<LevelUpListener>()) listener->OnLevelUp(level);
 }
 
 namespace {

@@ -183,7 +183,8 @@ private:
     /// Every level-up that the gathered experience still pays for; returns how many.
     int ChainLevelUps();
     void ApplyOneLevel(int remainingEXP);
-    void LearnLevelSkills(int levelUps);
+    /// Teaches the skills of the levels reached and tells the level-up listeners once.
+    void AfterLevelUps(int levelUps);
     /// The resistance roll of an ailment: chance = 100 - resistance, passes when r <= chance.
     bool AilmentTakesHold(int resistance);
     engine::Routine HoldStill(bool& flag, int resistance, const engine::Prefab& effect, bool effectTakesOwnRotation,

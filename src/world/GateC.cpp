@@ -1,11 +1,14 @@
 #include "world/GateC.h"
 
+#include <algorithm>
+
 #include "common/GameState.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "world/HeldKeys.h"
 
 namespace game {
 
@@ -47,6 +50,15 @@ void GateC::OnTriggerExit(engine::Collider& other) {
     talking = false;
     enter = false;
     playerInside_ = false;
+}
+
+void GateC::OnEnable() {
+    auto& gates = HeldKeys::Of(world()).gates;
+    if (std::find(gates.begin(), gates.end(), this) == gates.end()) gates.push_back(this);
+}
+
+void GateC::OnDisable() {
+    std::erase(HeldKeys::Of(world()).gates, this);
 }
 
 void GateC::Start() {

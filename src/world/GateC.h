@@ -41,6 +41,8 @@ public:
     engine::GuiStyle textStyle;
     engine::vec2 nativeSize{640, 480};
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnGUI() override;

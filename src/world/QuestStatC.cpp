@@ -168,7 +168,9 @@ void QuestStatC::OnGUI() {
 }
 
 void QuestStatC::DrawLog(engine::Gui& gui) {
-    gui.Box({260, 140, 280, 385}, "Quest Log");
+    // 335 tall rather than 385: the taller box ran 45 pixels past the bottom of the 480-pixel
+    // screen, and the five rows end inside the shorter one.
+    gui.Box({260, 140, 280, 335}, "Quest Log");
     if (gui.Button({490, 142, 30, 30}, "X")) {
         OnOffMenu();
         return;

@@ -7,6 +7,7 @@
 #include "combat/AttackTriggerC.h"
 #include "combat/BulletStatusC.h"
 #include "common/GameState.h"
+#include "common/WindowPause.h"
 #include "engine/gui/Gui.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -340,6 +341,17 @@ TEST_F(AttackController, DrawsTheAimMarkAboveTheMiddleOfTheScreen) {
     EXPECT_EQ(aim->rect.x, 304);
     EXPECT_EQ(aim->rect.y, 150);
     EXPECT_EQ(aim->rect.width, 40);
+}
+
+TEST_F(AttackController, HidesTheAimMarkWhileAWindowPausesTheGame) {
+    Gui& gui = world.AddSubsystem<Gui>(world);
+    attack->aimIcon = MakeIcon("Aim");
+    game::PauseForWindow(world);
+    world.Step(kFrame);
+    EXPECT_EQ(gui.record().FindByPicture("Aim"), nullptr);
+    game::ResumeFromWindow(world);
+    world.Step(kFrame);
+    EXPECT_NE(gui.record().FindByPicture("Aim"), nullptr);
 }
 
 // --- skills ----------------------------------------------------------------------------------

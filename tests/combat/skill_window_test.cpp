@@ -261,6 +261,52 @@ TEST_F(SkillWindow, PickingASlotThenASkillFromTheListPutsItThere) {
     EXPECT_EQ(attack->skill[2].manaCost, 50);
 }
 
+TEST_F(SkillWindow, TheSkillListOffersOnlyLearnedSkillsInAWindowThatFitsTheScreen) {
+    window->skillListSlot.assign(16, 0);
+    window->skillListSlot[0] = 2;
+    window->skillListSlot[1] = 5;
+    window->OnOffMenu();
+    window->shortcutPage = false;
+    window->skillListPage = true;
+    world.Step(kFrame);
+    EXPECT_TRUE(testing_support::Shows(world, "Skill2"));
+    EXPECT_TRUE(testing_support::Shows(world, "MP : 50"));
+    EXPECT_FALSE(testing_support::Shows(world, "MP : 0")) << "free positions are no rows";
+    EXPECT_FALSE(testing_support::Shows(world, "2")) << "one page needs no page buttons";
+    const GuiRecordEntry* list = gui->record().Find({.kind = GuiKind::Window, .text = "Skill"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->rect.y + list->rect.height, 480);
+    EXPECT_GE(list->rect.height, 60 + 2 * 60) << "both rows inside";
+}
+
+TEST_F(SkillWindow, ALongSkillListPagesByTheRowsThatFitAndStaysOnScreen) {
+    window->skillListSlot = {1, 2, 3, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+    window->windowRect = {140, 200, 360, 185};
+    window->OnOffMenu();
+    window->shortcutPage = false;
+    window->skillListPage = true;
+    world.Step(kFrame);
+    EXPECT_FALSE(testing_support::Shows(world, "Skill4")) << "the first page holds six rows";
+    const GuiRecordEntry* list = gui->record().Find({.kind = GuiKind::Window, .text = "Skill"});
+    ASSERT_NE(list, nullptr);
+    EXPECT_LE(list->rect.y + list->rect.height, 480) << "a window placed low moves up to fit";
+    ASSERT_TRUE(testing_support::ClickText(world, "2"));
+    EXPECT_EQ(window->page, 6);
+    world.Step(kFrame);
+    EXPECT_TRUE(testing_support::Shows(world, "Skill4"));
+    EXPECT_TRUE(testing_support::Shows(world, "Skill5"));
+    EXPECT_FALSE(testing_support::Shows(world, "Skill1"));
+}
+
+TEST_F(SkillWindow, AnEmptySkillListSaysSo) {
+    window->OnOffMenu();
+    window->shortcutPage = false;
+    window->skillListPage = true;
+    world.Step(kFrame);
+    EXPECT_TRUE(testing_support::Shows(world, "No skills learned yet"));
+    EXPECT_FALSE(testing_support::Shows(world, "MP : 0"));
+}
+
 TEST_F(SkillWindow, AWindowDraggedOffScreenComesHome) {
     window->windowRect = {700, 80, 360, 185};
     window->originalRect = {360, 80, 360, 185};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/WindowPause.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/input/Rebinding.h"
@@ -72,6 +73,23 @@ TEST(SettingsWindow, EverySettingIsAppliedAtOnceStoredAndKeptAcrossRuns) {
     EXPECT_FLOAT_EQ(again.input->lookTuning().mouseSensitivity, 2.0f);
     EXPECT_TRUE(again.input->lookTuning().invertMouse);
     EXPECT_EQ(again.gui->uiScale, 1.25f);
+}
+
+TEST(SettingsWindow, TheTouchControlsSettingAppliesAtOnceBothWaysButNeverHidesWhatTheLaunchAsked) {
+    ScratchDir dir("touch");
+    OptionsWorld w(dir.path);
+    auto& app = w.AddSubsystem<engine::Application>();
+    app.touchControls = app.touchControlsRequired = false;  // a desktop
+    PlayerOptions& o = w.window->options;
+    o.touchControls = true;
+    w.window->Commit();
+    EXPECT_TRUE(app.touchControls);
+    o.touchControls = false;
+    w.window->Commit();
+    EXPECT_FALSE(app.touchControls) << "off at once, not at the next start";
+    app.touchControls = app.touchControlsRequired = true;  // --touch-controls
+    w.window->Commit();
+    EXPECT_TRUE(app.touchControls);
 }
 
 TEST(SettingsWindow, TheWindowsButtonsChangeAndStoreAValue) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/AttackTriggerC.h"
+#include "engine/app/Application.h"
 #include "engine/gui/Gui.h"
 #include "engine/gui/GuiTexture.h"
 #include "engine/input/Input.h"
@@ -203,6 +204,35 @@ TEST_F(TouchControls, ButtonsLeaveWithThePlayer) {
     world.Destroy(&player);
     world.Run(2);
     EXPECT_TRUE(world.ObjectsNamed("AttackButton").empty());
+}
+
+TEST_F(TouchControls, TheSettingShowsAndHidesThemAtOnce) {
+    auto& app = world.AddSubsystem<Application>();
+    app.touchControls = false;  // a desktop, not asked
+    auto& button = Button<game::AttackButtonC>("AttackButton");
+    auto& stick = Joystick({100, 100, 80, 80});
+    const GuiTexture& picture = *button.gameObject().GetComponent<GuiTexture>();
+    const GuiTexture& thumb = *stick.gameObject().GetComponent<GuiTexture>();
+    const GuiTexture& background = *stick.joyBackground->GetComponent<GuiTexture>();
+    EXPECT_FALSE(picture.enabled() || thumb.enabled() || background.enabled());
+    input.TouchAt(picture.pixelInset.Center(), 0.5f);
+    world.RunFor(0.6);
+    EXPECT_EQ(Carriers(), 0u) << "a hidden button ignores touches";
+    EXPECT_FALSE(button.gameObject().persistent() || stick.gameObject().persistent())
+        << "never shown, they leave with their map";
+
+    app.touchControls = true;  // turned on in the settings
+    world.Step(kFrame);
+    EXPECT_TRUE(picture.enabled() && thumb.enabled() && background.enabled());
+    EXPECT_TRUE(button.gameObject().persistent() && stick.gameObject().persistent() &&
+                stick.joyBackground->persistent());
+    FingerDownAndSlide(7, {140, 140}, {180, 140});
+    EXPECT_FLOAT_EQ(stick.position.x, 1.0f);
+
+    app.touchControls = false;  // and off again, the finger still down
+    world.Step(kFrame);
+    EXPECT_FALSE(picture.enabled() || thumb.enabled() || background.enabled());
+    EXPECT_EQ(stick.position, vec2(0, 0)) << "a hidden joystick lets go";
 }
 
 struct AnchorCase {

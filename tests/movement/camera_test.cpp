@@ -2,7 +2,9 @@
 
 #include "FakePlayerParts.h"
 #include "MovementRig.h"
+#include "common/WindowPause.h"
 #include "engine/input/Joystick.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "movement/ARPGcameraC.h"
 #include "movement/MinimapCameraC.h"
@@ -146,6 +148,21 @@ TEST(MinimapCamera, FollowsThePlayerAtItsOwnHeight) {
     rig.c.object.transform().SetPosition({5, 2, -7});
     rig.world.Run(1);
     EXPECT_EQ(minimap.transform().position(), vec3(5, 30, -7));
+}
+
+TEST(MinimapCamera, StepsAsideWhileAWindowPausesTheGame) {
+    CameraRig rig;
+    engine::GameObject& minimap = rig.world.CreateObject("Minimap Camera");
+    const auto& view = minimap.AddComponent<engine::Camera>();
+    minimap.AddComponent<game::MinimapCameraC>();
+    rig.world.Run(1);
+    EXPECT_TRUE(view.enabled());
+    game::PauseForWindow(rig.world);
+    rig.world.Run(1);
+    EXPECT_FALSE(view.enabled());
+    game::ResumeFromWindow(rig.world);
+    rig.world.Run(1);
+    EXPECT_TRUE(view.enabled());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Swimming: the dive and exit hand-overs by height and time, the splash, swimming up, down and
-// along the camera, the surface band, the frozen swimmer, and the water's tint of the view.
+// along the camera, the surface band, the frozen swimmer, the water's tint of the view, and the
+// zone that keeps a pond's water to its pond.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "movement/PlayerMecanimAnimationC.h"
 #include "movement/UnderwaterC.h"
 #include "movement/UnderwaterControllerC.h"
+#include "movement/WaterZoneC.h"
 
 using namespace engine;
 using game::UnderwaterC;
@@ -236,6 +238,43 @@ TEST(WaterTint, FogsTheViewAndDimsTheLightOnlyWhileTheCameraIsBelowTheSurface) {
     EXPECT_FALSE(env.fog);
     EXPECT_FLOAT_EQ(light.intensity, 1.2f);
     EXPECT_FLOAT_EQ(light.color.b, 0.9f);
+}
+
+/// The pond's water kept to a zone 6 wide round it.
+struct ZonedPond : Pond {
+    ZonedPond() : Pond(12.0f) {
+        GameObject& zone = world.Box("PondZone", {0, kSurface, 0}, {6, 10, 6});
+        zone.GetComponent<BoxCollider>()->isTrigger = true;
+        zone.AddComponent<game::WaterZoneC>().water = &pond->gameObject();
+        world.Run(2);
+    }
+    bool waterOn() const { return pond->gameObject().activeSelf(); }
+};
+
+TEST(WaterZone, BelowTheDiveLineOutsideTheZoneTheGroundStaysDry) {
+    ZonedPond p;
+    p.rider.object.transform().SetPosition({20, 0.1f, 0});
+    p.world.Seconds(1.5);
+    EXPECT_FALSE(p.waterOn());
+    EXPECT_FALSE(p.pond->onEnter);
+    EXPECT_TRUE(p.rider.motor.enabled());
+    p.Dive(9.0f);
+    EXPECT_TRUE(p.waterOn());
+    EXPECT_TRUE(p.swimming()) << "inside the zone the water works as ever";
+}
+
+TEST(WaterZone, ASwimmerTakenOutOfTheZoneGetsGroundControlBackBeforeTheWaterSwitchesOff) {
+    ZonedPond p;
+    p.Dive(9.0f);
+    ASSERT_TRUE(p.swimming());
+    p.rider.object.transform().SetPosition({20, 12, 0});
+    p.world.Run(2);
+    EXPECT_TRUE(p.waterOn()) << "still handing the player back";
+    p.world.Seconds(0.5);
+    EXPECT_FALSE(p.waterOn());
+    EXPECT_FALSE(p.swim->enabled());
+    EXPECT_TRUE(p.rider.motor.enabled());
+    EXPECT_TRUE(p.input->enabled());
 }
 
 }  // namespace

@@ -207,6 +207,10 @@ TEST_F(QuestLogWindow, OpensWithQPausingTheGameAndShowsEachQuestWithItsProgress)
     // Rectangles on a 640 x 480 screen are virtual pixels: the first row's button.
     EXPECT_EQ(cancel->rect.x, 450);
     EXPECT_EQ(cancel->rect.y, 195);
+    const engine::GuiRecordEntry* box = world.gui->record().FindByText("Quest Log");
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(box->rect.y + box->rect.height, 480) << "the log box stays on the 640 x 480 screen";
+    EXPECT_GE(box->rect.y + box->rect.height, 450 + 16) << "and holds the last row's objective line";
     ASSERT_TRUE(testing_support::ClickText(world, "X"));
     EXPECT_FALSE(world.quests->menu);
     EXPECT_EQ(world.time().timeScale, 1.0f);

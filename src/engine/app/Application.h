@@ -42,8 +42,12 @@ public:
     static std::filesystem::path WritableFolder();
 
     /// Whether the on-screen touch controls are shown: always on phones; on a desktop when asked
-    /// (the `--touch-controls` flag), so the touch layout can be played and seen there.
+    /// (the `--touch-controls` flag or the player's setting), so the touch layout can be played
+    /// and seen there.
     bool touchControls = IsMobile(platform());
+    /// Shown whatever the player's setting says: on phones, and when the launch asked for them
+    /// (the flag, a script that plays with touches).
+    bool touchControlsRequired = IsMobile(platform());
 
     /// Asks the frame loop to stop after the current frame.
     void Quit();
