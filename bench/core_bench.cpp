@@ -25,6 +25,20 @@ public:
     }
 };
 
+/// Runs a routine for as long as its object lives, as a damage popup's rise does.
+class TickerC : public Component {
+public:
+    int ticks = 0;
+    void Awake() override { StartRoutine(Tick(), "Tick"); }
+    Routine Tick() {
+        for (;;) {
+            co_await NextFrame();
+            ++ticks;
+        }
+    }
+    static void Describe(TypeBuilder<TickerC>&) {}
+};
+
 /// A template like a monster's: a root with two components and a model child it refers to.
 Prefab MakeTemplate(World& world) {
     GameObject& root = world.CreateTemplateObject("Monster");
@@ -51,6 +65,24 @@ void BM_SpawnAndDestroy10k(benchmark::State& state) {
         static_cast<double>(state.iterations() * 10000), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpawnAndDestroy10k)->Unit(benchmark::kMillisecond);
+
+/// 10,000 objects with a running routine each, all destroyed in one frame.
+void BM_DestroyRoutineOwners10k(benchmark::State& state) {
+    World world;
+    std::vector<GameObject*> spawned(10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (GameObject*& o : spawned) {
+            o = &world.CreateObject("Ticker");
+            o->AddComponent<TickerC>();
+        }
+        state.ResumeTiming();
+        for (GameObject* o : spawned) world.Destroy(o);
+        world.Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DestroyRoutineOwners10k)->Unit(benchmark::kMillisecond);
 
 void BM_Update10kComponents(benchmark::State& state) {
     World world;

@@ -16,13 +16,12 @@ namespace {
 constexpr float kLearnedLineSeconds = 10.5f;
 constexpr int kWindowId = 3;
 constexpr engine::vec2 kShortcutPageSize{360, 185};
-// The skill list page lists learned skills only, one 60-pixel row each from y 60. Eight rows and
-// the page buttons below them would run 75 pixels past a 480-pixel screen, so a page holds at
-// most the six rows that fit, and the window is only as tall as its rows.
+constexpr int kListRows = 8;
 constexpr float kListPageWidth = 300;
+constexpr float kListPageHeight = 555;
 constexpr float kFirstRowY = 60;
 constexpr float kRowPitch = 60;
-constexpr int kRowsThatFit = 6;
+constexpr float kHighestListTop = -65;
 
 }  // namespace
 
@@ -184,8 +183,10 @@ void SkillWindowC::OnGUI() {
             [&](int) { DrawShortcutPage(*gui); }, "Skill");
     if (menu && skillListPage) {
         const SkillListLayout layout = ListLayout();
-        // Kept on screen: a tall list moves the window up rather than hang off the bottom.
-        const float top = std::max(0.0f, std::min(windowRect.y, nativeSize.y - layout.height));
+        // A list hanging off the bottom moves up. The full page is taller than the screen: it goes
+        // as high as a window may sit (ResetPosition keeps a y above -70), which brings its last
+        // row and page buttons on screen.
+        const float top = std::max(kHighestListTop, std::min(windowRect.y, nativeSize.y - layout.height));
         windowRect = gui->Window(
             kWindowId, {windowRect.x, top, kListPageWidth, layout.height},
             [&](int) { DrawSkillListPage(*gui, layout); }, "Skill");
@@ -210,26 +211,34 @@ void SkillWindowC::DrawShortcutPage(engine::Gui& gui) {
 }
 
 SkillWindowC::SkillListLayout SkillWindowC::ListLayout() const {
+    // Free positions (id 0) are no skills to offer, so they get no rows; a list that fits one page
+    // needs no page buttons, and its window is only as tall as its rows.
     SkillListLayout layout;
-    layout.rowsPerPage = std::clamp(pageMultiply, 1, kRowsThatFit);
-    const auto learned = std::count_if(skillListSlot.begin(), skillListSlot.end(), [](int id) { return id != 0; });
-    layout.pager = learned > layout.rowsPerPage;
-    const int rows = layout.pager ? layout.rowsPerPage : std::max(1, static_cast<int>(learned));
-    layout.pagerY = kFirstRowY + kRowPitch * static_cast<float>(rows) - 6;
-    layout.height = layout.pagerY + (layout.pager ? 40 : 10);
+    int lastRow = -1;
+    for (int k = 0; k < kListRows; ++k) {
+        const int position = page + k;
+        if (position >= 0 && position < static_cast<int>(skillListSlot.size()) && skillListSlot[position] != 0)
+            lastRow = k;
+    }
+    for (int position = std::max(pageMultiply, 0); position < static_cast<int>(skillListSlot.size()); ++position)
+        layout.pager |= skillListSlot[position] != 0;
+    layout.pager |= page != 0;
+    layout.height = layout.pager ? kListPageHeight : kFirstRowY + kRowPitch * static_cast<float>(std::max(lastRow, 0) + 1);
     return layout;
 }
 
 void SkillWindowC::DrawSkillListPage(engine::Gui& gui, const SkillListLayout& layout) {
     if (gui.Button({260, 2, 30, 30}, "X")) OnOffMenu();
     const auto* data = database ? database->GetComponent<SkillDataC>() : nullptr;
-    int row = 0;
-    const int end = std::min(page + layout.rowsPerPage, static_cast<int>(skillListSlot.size()));
-    for (int position = std::max(page, 0); position < end; ++position) {
-        if (skillListSlot[position] == 0) continue;  // a free position is no skill to offer
+    bool anyRow = false;
+    for (int k = 0; k < kListRows; ++k) {
+        const int position = page + k;
+        if (position < 0 || position >= static_cast<int>(skillListSlot.size())) break;
+        if (skillListSlot[position] == 0) continue;
         const SkillSetting* e = data ? data->Find(skillListSlot[position]) : nullptr;
         if (!e) continue;
-        const float y = kFirstRowY + kRowPitch * static_cast<float>(row++);
+        anyRow = true;
+        const float y = kFirstRowY + kRowPitch * static_cast<float>(k);
         if (gui.Button({30, y, 50, 50}, engine::GuiContent(e->icon, e->description))) {
             AssignSkill(skillSelect, position);
             shortcutPage = true;
@@ -238,10 +247,10 @@ void SkillWindowC::DrawSkillListPage(engine::Gui& gui, const SkillListLayout& la
         gui.Label({95, y + 15, 140, 40}, e->skillName, &textStyle);
         gui.Label({220, y + 15, 140, 40}, "MP : " + std::to_string(e->manaCost), &textStyle);
     }
-    if (row == 0) gui.Label({30, kFirstRowY + 15, 240, 40}, "No skills learned yet", &textStyle);
+    if (!anyRow) gui.Label({30, kFirstRowY + 15, 240, 40}, "No skills learned yet", &textStyle);
     if (layout.pager) {
-        if (gui.Button({220, layout.pagerY, 25, 30}, "1")) page = 0;
-        if (gui.Button({250, layout.pagerY, 25, 30}, "2")) page = layout.rowsPerPage;
+        if (gui.Button({220, 514, 25, 30}, "1")) page = 0;
+        if (gui.Button({250, 514, 25, 30}, "2")) page = pageMultiply;
     }
     gui.Box({20, 20, 240, 26}, gui.tooltip());
     gui.DragWindow();

@@ -95,9 +95,7 @@ private:
     void DrawShortcutPage(engine::Gui& gui);
     /// How the skill list page is cut and sized this frame.
     struct SkillListLayout {
-        int rowsPerPage = 1;
-        bool pager = false;  // more learned skills than one page shows
-        float pagerY = 0;
+        bool pager = false;  // learned skills beyond the first page, or a later page shown
         float height = 0;
     };
     SkillListLayout ListLayout() const;

@@ -40,8 +40,10 @@ void EndingC::OnGUI() {
 }
 
 void EndingC::BackToTitle() {
-    // The travelling player outlives map loads; the title makes a new one for the next game.
+    // The travelling player and the mounts outlive map loads; the title makes a new player for the
+    // next game, and a horse of the last map must not stand about on it (ridden or not).
     if (engine::GameObject* player = world().FindWithTag("Player")) world().Destroy(player);
+    for (engine::GameObject* mount : world().FindGameObjectsWithTag("Mount")) world().Destroy(mount);
     world().LoadScene(titleScene);
 }
 

@@ -109,6 +109,10 @@ void MobileJoyStickC::LayOut(engine::vec2 screen) {
     }
 }
 
+bool MobileJoyStickC::StickShown() const {
+    return gui && gui->enabled() && gameObject().activeInHierarchy();
+}
+
 bool MobileJoyStickC::ShowAsSet() {
     // The player's setting may show or hide the touch controls at any time.
     const bool shown = TouchControlsShown(world());

@@ -82,6 +82,8 @@ public:
     bool IsFingerDown() const { return lastFingerId != -1; }
     /// What the movement reads: `position`.
     engine::vec2 StickPosition() const override { return position; }
+    /// Shown while the touch controls are (see TouchControlsShown).
+    bool StickShown() const override;
     /// Lets go if this joystick holds `fingerId`.
     void LatchedFinger(int fingerId);
 

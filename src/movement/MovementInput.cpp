@@ -14,7 +14,8 @@ engine::vec2 ReadMoveInput(const engine::Input* input, const engine::GameObject*
     if (joyStick && !keysHeld) {
         if (const auto* stick = joyStick->GetComponent<engine::Joystick>())
             return {stick->Horizontal(), stick->Vertical()};
-        if (const auto* stick = joyStick->GetComponent<StickInput>()) return stick->StickPosition();
+        if (const auto* stick = joyStick->GetComponent<StickInput>(); stick && stick->StickShown())
+            return stick->StickPosition();
     }
     return {input->GetAxis("Horizontal"), input->GetAxis("Vertical")};
 }

@@ -279,23 +279,25 @@ TEST_F(SkillWindow, TheSkillListOffersOnlyLearnedSkillsInAWindowThatFitsTheScree
     EXPECT_GE(list->rect.height, 60 + 2 * 60) << "both rows inside";
 }
 
-TEST_F(SkillWindow, ALongSkillListPagesByTheRowsThatFitAndStaysOnScreen) {
-    window->skillListSlot = {1, 2, 3, 1, 2, 3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0};
+TEST_F(SkillWindow, ALongSkillListPagesByPageMultiplyWithItsPageButtonsOnScreen) {
+    window->skillListSlot = {1, 2, 3, 1, 2, 3, 4, 5, 1, 2, 0, 0, 0, 0, 0, 0};
     window->windowRect = {140, 200, 360, 185};
     window->OnOffMenu();
     window->shortcutPage = false;
     window->skillListPage = true;
     world.Step(kFrame);
-    EXPECT_FALSE(testing_support::Shows(world, "Skill4")) << "the first page holds six rows";
+    EXPECT_TRUE(testing_support::Shows(world, "Skill5")) << "the first page holds eight rows";
     const GuiRecordEntry* list = gui->record().Find({.kind = GuiKind::Window, .text = "Skill"});
     ASSERT_NE(list, nullptr);
-    EXPECT_LE(list->rect.y + list->rect.height, 480) << "a window placed low moves up to fit";
+    EXPECT_EQ(list->rect.y, -65) << "a window placed low moves up until the page buttons show";
     ASSERT_TRUE(testing_support::ClickText(world, "2"));
-    EXPECT_EQ(window->page, 6);
+    EXPECT_EQ(window->page, window->pageMultiply);
     world.Step(kFrame);
-    EXPECT_TRUE(testing_support::Shows(world, "Skill4"));
-    EXPECT_TRUE(testing_support::Shows(world, "Skill5"));
-    EXPECT_FALSE(testing_support::Shows(world, "Skill1"));
+    EXPECT_TRUE(testing_support::Shows(world, "Skill1"));
+    EXPECT_TRUE(testing_support::Shows(world, "Skill2"));
+    EXPECT_FALSE(testing_support::Shows(world, "Skill5"));
+    ASSERT_TRUE(testing_support::ClickText(world, "1")) << "the way back stays while on page two";
+    EXPECT_EQ(window->page, 0);
 }
 
 TEST_F(SkillWindow, AnEmptySkillListSaysSo) {

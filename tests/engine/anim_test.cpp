@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -26,6 +27,23 @@ using ::testing::HasSubstr;
 constexpr float kEps = 1e-4f;
 
 // Body at (0, 1, 0) carrying Head, ArmR (with Weapon) and ArmL; legs hang from the model.
+/// A four-legged primitive character, its legs named as a humanoid's limbs (the horse adds a
+/// saddle and a mane).
+Rig Beast(bool saddled) {
+    Rig rig;
+    for (const char* part : {"Torso", "Head", "ArmR", "ArmL", "LegR", "LegL"}) rig.AddBone(part, -1, {});
+    if (saddled)
+        for (const char* part : {"Saddle", "Mane"}) rig.AddBone(part, -1, {});
+    return rig;
+}
+
+/// The floating spirit: a body, a head and its halo.
+Rig Spirit() {
+    Rig rig;
+    for (const char* part : {"Body", "Head", "Halo"}) rig.AddBone(part, -1, {});
+    return rig;
+}
+
 Rig Humanoid() {
     Rig rig;
     int body = rig.AddBone("Body", -1, {{0, 1, 0}});
@@ -830,6 +848,11 @@ TEST(AnimatorComponent, ReportsAStateWhoseClipIsMissing) {
 
 TEST(DemoContent, EveryClipAndAnimatorLoadsAndFitsThePrimitiveCharacters) {
     TestWorld world = ContentWorld();
+    const std::vector<Rig> characters = {Humanoid(), Beast(true), Beast(false), Spirit()};
+    auto fitsACharacter = [&](const std::shared_ptr<const AnimationClip>& clip) {
+        return std::any_of(characters.begin(), characters.end(),
+                           [&](const Rig& rig) { return ClipBinding(clip, rig).missingBones().empty(); });
+    };
     auto names = [](const char* folder) {
         std::vector<std::string> out;
         for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ARPG_CONTENT_DIR) / folder))
@@ -840,7 +863,7 @@ TEST(DemoContent, EveryClipAndAnimatorLoadsAndFitsThePrimitiveCharacters) {
         std::string error;
         auto clip = world.assets().Load<AnimationClip>(name, error);
         ASSERT_TRUE(clip) << error;
-        EXPECT_TRUE(ClipBinding(clip, Humanoid()).missingBones().empty()) << name;
+        EXPECT_TRUE(fitsACharacter(clip)) << name;
         EXPECT_GT(clip->length, 0.0f) << name;
     }
     for (const std::string& name : names("animators")) {

@@ -875,6 +875,36 @@ TEST(TriggerCallbacks, DisablingTheTriggerColliderExitsOnce) {
     EXPECT_EQ(log.exits, 1);
 }
 
+// Destroys its target on the spot at the first thing entering its object's trigger.
+class DestroyOnEnter : public Component {
+public:
+    GameObject* target = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (GameObject* o = std::exchange(target, nullptr)) world().DestroyImmediate(o);
+    }
+    static void Describe(TypeBuilder<DestroyOnEnter>&) {}
+};
+
+TEST(TriggerCallbacks, AHandlerDestroyingATriggerHasItsExitsDeliveredAndTheRestStillArrive) {
+    Scene scene;
+    auto& crateLog = scene.Box("Crate", {10, 0, 0}, {1, 1, 1}).AddComponent<ContactLog>();
+    GameObject& doomed = scene.Box("Doomed", {10, 0, 0}, {2, 2, 2}, true);
+    // Two volumes apart, with room for a ball to touch both.
+    auto& destroyer = scene.Box("Destroyer", {-0.5f, 0, 0}, {1, 1, 1}, true).AddComponent<DestroyOnEnter>();
+    auto& laterLog = scene.Box("Later", {0.7f, 0, 0}, {1, 1, 1}, true).AddComponent<ContactLog>();
+    scene.Frames(2);
+    ASSERT_EQ(crateLog.enters, 1);
+    destroyer.target = &doomed;
+    auto& ballLog = scene.Box("Ball", {0.1f, 0, 0}, {1, 1, 1}).AddComponent<ContactLog>();
+    scene.Frames(1);  // the ball enters both volumes; the first enter takes the doomed one away
+    EXPECT_EQ(crateLog.exits, 1);
+    EXPECT_EQ(laterLog.enters, 1);
+    EXPECT_EQ(ballLog.enters, 2);
+    scene.Frames(2);
+    EXPECT_EQ(crateLog.exits, 1);
+    EXPECT_EQ(ballLog.enters, 2);
+}
+
 TEST(ColliderSync, FollowsMovesReparentingLayersAndFieldChanges) {
     Scene scene;
     GameObject& parent = scene.world.CreateObject("Parent");

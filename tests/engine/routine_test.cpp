@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/TestWorld.h"
 
 using namespace engine;
+using testing_support::kFrame;
 using testing_support::TestWorld;
 
 namespace {
@@ -149,6 +153,93 @@ TEST(Routines, AwaitAnotherRoutine) {
     world.RunFor(0.2);
     EXPECT_EQ(timer.gameDone, 1);
     EXPECT_EQ(timer.outerDone, 1);
+}
+
+/// Logs its id every frame; on its first step it stops the routines of `victims` (twice, both
+/// ways), destroys `doomed` on the spot and, with `stopSelf`, stops itself.
+class StepperC : public Component {
+public:
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    std::vector<StepperC*> victims;
+    GameObject* doomed = nullptr;
+    bool stopSelf = false;
+
+    void Awake() override { StartRoutine(Steps(), "Steps"); }
+    Routine Steps() {
+        for (;;) {
+            co_await NextFrame();
+            log->push_back(id);
+            for (StepperC* v : std::exchange(victims, {})) {
+                v->StopRoutine("Steps");
+                v->StopAllRoutines();
+            }
+            if (GameObject* o = std::exchange(doomed, nullptr)) world().DestroyImmediate(o);
+            if (std::exchange(stopSelf, false)) {
+                StopRoutine("Steps");
+                StopRoutine("Steps");
+                log->push_back(-id);  // a stopped routine still runs on to its next wait
+            }
+        }
+    }
+    static void Describe(TypeBuilder<StepperC>&) {}
+};
+
+std::vector<StepperC*> MakeSteppers(TestWorld& world, int count, std::vector<int>& log) {
+    std::vector<StepperC*> steppers;
+    for (int i = 0; i < count; ++i) {
+        auto& s = world.CreateObject("S").AddComponent<StepperC>();
+        s.log = &log;
+        s.id = i;
+        steppers.push_back(&s);
+    }
+    return steppers;
+}
+
+TEST(Routines, StoppedFromInsideARoutineEndAtOnceAndTheRestKeepTheirOrder) {
+    TestWorld world;
+    std::vector<int> log;
+    // Routines start in Awake, before the log is set: step none of them until it is.
+    const std::vector<StepperC*> s = MakeSteppers(world, 10, log);
+    s[4]->victims = {s[2], s[7], s[7]};  // one that already ran this frame, one still to come
+    s[4]->doomed = &s[8]->gameObject();
+    s[4]->stopSelf = true;
+    s[9]->StopAllRoutines();
+    s[9]->StopAllRoutines();
+    world.Destroy(&s[0]->gameObject());  // at the end of the frame
+    world.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 4, -4, 5, 6}));
+    EXPECT_EQ(world.routines().Count(), 4u);
+    log.clear();
+    world.Run(2);
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 5, 6, 1, 3, 5, 6}));
+}
+
+TEST(Routines, ManyStoppedInOneFrameLeaveTheOthersRunningInTheirStartOrder) {
+    TestWorld world;
+    std::vector<int> log;
+    const std::vector<StepperC*> s = MakeSteppers(world, 1000, log);
+    std::vector<int> kept;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 2)
+            world.Destroy(&s[i]->gameObject());
+        else if (i % 3 == 0)
+            s[i]->StopRoutine("Steps");
+        else
+            kept.push_back(i);
+    }
+    world.Step(kFrame);  // the odd ones still run: they go at the end of this frame
+    log.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(log, kept);
+    EXPECT_EQ(world.routines().Count(), kept.size());
+
+    // Now the first one stops every routine, its own among them, in the middle of a pass.
+    for (int i : kept) s[kept.front()]->victims.push_back(s[i]);
+    log.clear();
+    world.Run(2);
+    EXPECT_EQ(log, std::vector<int>{kept.front()});
+    EXPECT_EQ(world.routines().Count(), 0u);
 }
 
 }  // namespace

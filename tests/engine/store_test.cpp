@@ -3,14 +3,13 @@
 #include "engine/app/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/Settings.h"
+#include "support/KillRounds.h"
 #include "support/OrdinaryUser.h"
-#include "support/WallClock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +23,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -656,66 +653,28 @@ void WriteRecord(SettingsStore& store, int frame) {
     return ::testing::AssertionSuccess();
 }
 
-// The child: writes and commits one record per frame, continuing from the stored one, and
-// reports each committed frame on `reportFd`, until it is killed.
+// The writer: one record per frame, continuing from the stored one.
 [[noreturn]] void WriteFramesUntilKilled(const fs::path& file, int reportFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
     SettingsStore store;
     const StoreOpenOutcome outcome = store.Open(file).outcome;
     if (outcome != StoreOpenOutcome::Opened && outcome != StoreOpenOutcome::Created) _exit(2);
     for (int frame = store.GetInt("Int0", -1) + 1; frame < 1'000'000; ++frame) {
         WriteRecord(store, frame);
         if (!store.Commit().ok) _exit(3);
-        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(4);
+        testing_support::ReportCommitted(reportFd, frame);
     }
     _exit(5);
 }
 
 TEST_F(SettingsStorePersistence, KilledWhileSavingNeverLeavesMixedRecord) {
-    constexpr int kKills = 250;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::WallClockBudget(45);
-    std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> framesBeforeKill(0, 8);
     // The kill lands anywhere in the frame: writes, SQL steps, the sync, or the next open.
-    std::uniform_int_distribution<int> killDelayUs(0, 3000);
-
-    int lastReported = -1;
-    for (int round = 0; round < kKills; ++round) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "only " << round << " kills in time";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            WriteFramesUntilKilled(file_, fds[1]);
-        }
-        close(fds[1]);
-        int frame = -1;
-        for (int wanted = framesBeforeKill(random); wanted > 0; --wanted) {
-            if (read(fds[0], &frame, sizeof frame) != sizeof frame) break;
-            lastReported = frame;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(killDelayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
-        while (read(fds[0], &frame, sizeof frame) == sizeof frame) lastReported = frame;
-        close(fds[0]);
-
-        SettingsStore store;
-        const engine::StoreOpenResult opened = store.Open(file_);
-        ASSERT_TRUE(opened.outcome == StoreOpenOutcome::Opened || opened.outcome == StoreOpenOutcome::Created)
-            << "after kill " << round << ": " << opened.message;
-        int stored = -1;
-        ASSERT_TRUE(HoldsOneWholeRecord(store, stored)) << "after kill " << round;
-        // A reported frame was committed; at most the one after it was mid-commit.
-        ASSERT_GE(stored, lastReported) << "after kill " << round;
-        ASSERT_LE(stored, lastReported + 1) << "after kill " << round;
-        lastReported = stored;
-    }
-    EXPECT_GT(lastReported, kKills) << "most rounds should commit frames";
+    const testing_support::KillRounds rounds{
+        .kills = 250, .timeLimit = std::chrono::seconds(45), .seed = 20261223, .maxFramesBeforeKill = 8};
+    int lastStored = -1;
+    ASSERT_NO_FATAL_FAILURE(testing_support::KillWhileSaving(
+        rounds, file_, [&](int reportFd) { WriteFramesUntilKilled(file_, reportFd); }, HoldsOneWholeRecord,
+        lastStored));
+    EXPECT_GT(lastStored, rounds.kills) << "most rounds should commit frames";
 }
 
 }  // namespace

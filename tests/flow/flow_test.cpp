@@ -337,11 +337,14 @@ TEST_F(GameOver, WithNoRespawnPointTheRetryStandsAtTheOrigin) {
     EXPECT_EQ(Near(player->transform().position()), engine::vec3(0, 0.2f, 0));
 }
 
-TEST_F(Flow, TheEndingShowsAtOnceAndBackToTitleDropsThePlayerAndLoadsTheTitle) {
+TEST_F(Flow, TheEndingShowsAtOnceAndBackToTitleDropsThePlayerAndTheMountsAndLoadsTheTitle) {
     ASSERT_TRUE(w.LoadSceneNow("FlowMapA").ok());
     Arrive("");
     auto& ending = w.CreateObject("Ending").AddComponent<game::EndingC>();
     ending.lines = {"The warden is defeated."};
+    engine::GameObject& horse = w.CreateObject("Horse");
+    horse.SetTag("Mount");
+    w.DontDestroyOnLoad(horse);
     w.Run(1);
     EXPECT_TRUE(testing_support::Shows(w, "The End"));
     EXPECT_TRUE(testing_support::Shows(w, "The warden is defeated."));
@@ -350,6 +353,7 @@ TEST_F(Flow, TheEndingShowsAtOnceAndBackToTitleDropsThePlayerAndLoadsTheTitle) {
     w.Run(1);
     EXPECT_EQ(w.activeScene().name, "FlowTitle");
     EXPECT_EQ(w.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(w.FindWithTag("Mount"), nullptr);
 }
 
 }  // namespace

@@ -1,23 +1,17 @@
 // A real slot save killed at random moments: every reopened store holds one whole record.
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/GameState.h"
 #include "flow/FlowRig.h"
 #include "flow/RecordKeys.h"
 #include "flow/SaveLoadC.h"
-#include "support/WallClock.h"
+#include "support/KillRounds.h"
 
 namespace {
 
@@ -61,10 +55,9 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
     player.transform().SetPosition({static_cast<float>(g), 1, 2});
 }
 
-// The child: one save per frame through the save menu, continuing from the stored generation,
+// The writer: one save per frame through the save menu, continuing from the stored generation,
 // reporting each committed frame, until it is killed.
 [[noreturn]] void SaveFramesUntilKilled(const std::filesystem::path& dataDir, int reportFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
     FlowWorld w(dataDir);
     engine::GameObject& player = w.MakeRecordPlayer();
     auto& menu = w.CreateObject("Menu").AddComponent<game::SaveLoadC>();
@@ -75,7 +68,7 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
         menu.SaveData();
         w.Step(testing_support::kFrame);  // the frame's end commits the store
         if (w.store().HasPendingChanges()) _exit(3);
-        if (write(reportFd, &g, sizeof g) != sizeof g) _exit(4);
+        testing_support::ReportCommitted(reportFd, g);
     }
     _exit(5);
 }
@@ -101,48 +94,13 @@ void SetGeneration(engine::GameObject& player, engine::World& world, int g) {
 
 TEST(SlotSave, KilledAtAnyMomentTheStoreHoldsOneWholeRecord) {
     ScratchDir dir("kill");
-    constexpr int kKills = 200;
-    const auto deadline = std::chrono::steady_clock::now() + testing_support::WallClockBudget(90);
-    std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> framesBeforeKill(0, 6);
-    std::uniform_int_distribution<int> killDelayUs(0, 4000);
-    int lastReported = -1;
-    for (int round = 0; round < kKills; ++round) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "only " << round << " kills in time";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            SaveFramesUntilKilled(dir.path, fds[1]);
-        }
-        close(fds[1]);
-        int g = -1;
-        for (int wanted = framesBeforeKill(random); wanted > 0; --wanted) {
-            if (read(fds[0], &g, sizeof g) != sizeof g) break;
-            lastReported = g;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(killDelayUs(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
-        while (read(fds[0], &g, sizeof g) == sizeof g) lastReported = g;
-        close(fds[0]);
-
-        engine::SettingsStore store;
-        const engine::StoreOpenResult opened = store.Open(engine::SettingsFileIn(dir.path));
-        ASSERT_TRUE(opened.outcome == engine::StoreOpenOutcome::Opened ||
-                    opened.outcome == engine::StoreOpenOutcome::Created)
-            << "after kill " << round << ": " << opened.message;
-        int stored = -1;
-        ASSERT_TRUE(HoldsOneWholeSlotRecord(store, stored)) << "after kill " << round;
-        ASSERT_GE(stored, lastReported) << "after kill " << round;
-        ASSERT_LE(stored, lastReported + 1) << "after kill " << round;
-        lastReported = stored;
-    }
-    EXPECT_GT(lastReported, kKills / 2) << "most rounds should commit saves";
+    const testing_support::KillRounds rounds{
+        .kills = 200, .timeLimit = std::chrono::seconds(90), .seed = 20261225, .maxKillDelayUs = 4000};
+    int lastStored = -1;
+    ASSERT_NO_FATAL_FAILURE(testing_support::KillWhileSaving(
+        rounds, engine::SettingsFileIn(dir.path), [&](int reportFd) { SaveFramesUntilKilled(dir.path, reportFd); },
+        HoldsOneWholeSlotRecord, lastStored));
+    EXPECT_GT(lastStored, rounds.kills / 2) << "most rounds should commit saves";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "hud/StatusWindowC.h"
 #include "hud/UiMasterC.h"
 #include "items/InventoryC.h"
+#include "movement/MovementInput.h"
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
@@ -228,11 +229,15 @@ TEST_F(TouchControls, TheSettingShowsAndHidesThemAtOnce) {
                 stick.joyBackground->persistent());
     FingerDownAndSlide(7, {140, 140}, {180, 140});
     EXPECT_FLOAT_EQ(stick.position.x, 1.0f);
+    EXPECT_EQ(game::ReadMoveInput(&input, &stick.gameObject()), vec2(1, 0)) << "a shown stick moves";
 
     app.touchControls = false;  // and off again, the finger still down
     world.Step(kFrame);
     EXPECT_FALSE(picture.enabled() || thumb.enabled() || background.enabled());
     EXPECT_EQ(stick.position, vec2(0, 0)) << "a hidden joystick lets go";
+    stick.position = {1, 0};
+    EXPECT_EQ(game::ReadMoveInput(&input, &stick.gameObject()), vec2(0, 0))
+        << "a hidden stick is no stick: the keys' axes move (and ease out) as on any desktop";
 }
 
 struct AnchorCase {

@@ -66,25 +66,33 @@ private:
     std::map<Key, std::shared_ptr<const void>> cache_;
 };
 
-/// A loaded content asset, shared by every field that names it.
+/// A loaded content asset, shared by every field that names it. The asset and its name sit in
+/// one shared record, so that the many copies a template's field makes when spawning cost a
+/// pointer each, not a copy of the name.
 template <class T>
 class Asset {
 public:
     Asset() = default;
-    Asset(std::shared_ptr<const T> asset, std::string name) : asset_(std::move(asset)), name_(std::move(name)) {}
+    Asset(std::shared_ptr<const T> asset, std::string name)
+        : named_(std::make_shared<const Named>(Named{std::move(asset), std::move(name)})) {}
 
-    const T* get() const { return asset_.get(); }
-    const T* operator->() const { return asset_.get(); }
-    const T& operator*() const { return *asset_; }
-    explicit operator bool() const { return asset_ != nullptr; }
-    const std::string& name() const { return name_; }
-    const std::shared_ptr<const T>& shared() const { return asset_; }
+    const T* get() const { return shared().get(); }
+    const T* operator->() const { return get(); }
+    const T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    const std::string& name() const { return named_ ? named_->name : kNoName; }
+    const std::shared_ptr<const T>& shared() const { return named_ ? named_->asset : kNone; }
 
     static const TypeDesc& ReflectType();
 
 private:
-    std::shared_ptr<const T> asset_;
-    std::string name_;
+    struct Named {
+        std::shared_ptr<const T> asset;
+        std::string name;
+    };
+    static inline const std::shared_ptr<const T> kNone;
+    static inline const std::string kNoName;
+    std::shared_ptr<const Named> named_;
 };
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -13,29 +15,60 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::Clear() {
-    for (Entry& e : entries_) e.handle.destroy();
+    for (Entry& e : entries_) {
+        if (e.dead) continue;
+        e.owner->first_ = e.owner->last_ = kNone;
+        doomed_.push_back(e.handle);
+    }
     entries_.clear();
+    ended_ = 0;
+    DestroyEnded();
 }
 
 void RoutineScheduler::Add(Routine routine, RoutineOwner* owner, std::string name) {
     if (routine.done()) return;  // ran to its end without waiting
     Routine::Handle h = routine.Release();
     Arm(h);
-    entries_.push_back({h, owner, std::move(name)});
-    ++owner->routineCount_;
+    const auto i = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({h, owner, std::move(name), owner->last_});
+    (owner->last_ == kNone ? owner->first_ : entries_[owner->last_].next) = i;
+    owner->last_ = i;
 }
 
 void RoutineScheduler::Stop(RoutineOwner* owner, std::string_view name) {
-    if (owner->routineCount_ == 0) return;
-    for (Entry& e : entries_)
-        if (e.owner == owner && !e.dead && (name.empty() || e.name == name)) e.dead = true;
-    if (!resuming_) Compact();
+    for (std::uint32_t i = owner->first_; i != kNone;) {
+        const std::uint32_t next = entries_[i].next;  // unlinking `i` leaves its successor in place
+        if (name.empty() || entries_[i].name == name) End(i);
+        i = next;
+    }
+    if (resuming_) return;  // the pass destroys and sweeps them when it is done
+    DestroyEnded();
+    if (ended_ * 2 > entries_.size()) Compact();
+}
+
+void RoutineScheduler::End(std::uint32_t i) {
+    Entry& e = entries_[i];
+    if (e.dead) return;
+    e.dead = true;
+    ++ended_;
+    doomed_.push_back(std::exchange(e.handle, {}));
+    (e.prev == kNone ? e.owner->first_ : entries_[e.prev].next) = e.next;
+    (e.next == kNone ? e.owner->last_ : entries_[e.next].prev) = e.prev;
+}
+
+void RoutineScheduler::DestroyEnded() {
+    if (destroying_) return;  // called from a frame being destroyed: the loop below takes them
+    destroying_ = true;
+    while (!doomed_.empty()) {
+        const Routine::Handle h = doomed_.back();
+        doomed_.pop_back();
+        h.destroy();
+    }
+    destroying_ = false;
 }
 
 std::size_t RoutineScheduler::Count() const {
-    std::size_t n = 0;
-    for (const Entry& e : entries_) n += e.dead ? 0 : 1;
-    return n;
+    return entries_.size() - ended_;
 }
 
 void RoutineScheduler::Arm(Routine::Handle h) const {
@@ -89,16 +122,17 @@ void RoutineScheduler::Resume(bool fixedPhase) {
     resuming_ = true;
     // Routines started while resuming are appended and wait at least until the next pass.
     const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         if (entries_[i].dead) continue;
         const Routine::Handle h = entries_[i].handle;
         if (Advance(h, fixedPhase)) {
             if (h.promise().failed) Report(entries_[i]);
-            entries_[i].dead = true;
+            End(i);  // no-op when it stopped itself on its way out
         }
     }
     resuming_ = false;
-    Compact();
+    DestroyEnded();
+    if (ended_ > 0) Compact();
 }
 
 void RoutineScheduler::ResumeFrame() {
@@ -113,19 +147,21 @@ void RoutineScheduler::Report(const Entry& e) const {
 }
 
 void RoutineScheduler::Compact() {
-    std::size_t kept = 0;
-    for (Entry& e : entries_) {
-        if (e.dead) {
-            e.handle.destroy();
-            --e.owner->routineCount_;
-        } else {
-            // Never move an entry onto itself: a self-moved name is left empty, and the routine
-            // could no longer be stopped by its name.
-            if (&entries_[kept] != &e) entries_[kept] = std::move(e);
-            ++kept;
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].dead) continue;
+        // Never move an entry onto itself: a self-moved name is left empty, and the routine
+        // could no longer be stopped by its name.
+        if (kept != i) {
+            Entry& e = entries_[kept] = std::move(entries_[i]);
+            // The predecessor has already moved (and told us); the successor has not yet.
+            (e.prev == kNone ? e.owner->first_ : entries_[e.prev].next) = kept;
+            (e.next == kNone ? e.owner->last_ : entries_[e.next].prev) = kept;
         }
+        ++kept;
     }
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+    entries_.erase(entries_.begin() + kept, entries_.end());
+    ended_ = 0;
 }
 
 }  // namespace engine

@@ -163,25 +163,29 @@ float ClosestSegmentBox(glm::vec3 p, glm::vec3 q, glm::vec3 half, glm::vec3& onS
 
 bool BoxesOverlap(glm::vec3 centreA, const glm::mat3& rotationA, glm::vec3 halfA, glm::vec3 centreB,
                   const glm::mat3& rotationB, glm::vec3 halfB) {
+    // Plain arrays: glm's vectors and matrices built with components only index at run time
+    // through a switch, which made the 15 axis tests the cost of every box pair.
+    const float ha[3] = {halfA.x, halfA.y, halfA.z};
+    const float hb[3] = {halfB.x, halfB.y, halfB.z};
     // B's axes and the offset in A's frame; a little slack on |R| keeps near-parallel edges,
     // whose cross products vanish, from splitting boxes that touch.
-    glm::mat3 r;
-    glm::mat3 absR;
+    float r[3][3];
+    float absR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             r[j][i] = glm::dot(rotationA[i], rotationB[j]);
             absR[j][i] = std::abs(r[j][i]) + 1.0e-6f;
         }
     const glm::vec3 d = centreB - centreA;
-    const glm::vec3 t(glm::dot(d, rotationA[0]), glm::dot(d, rotationA[1]), glm::dot(d, rotationA[2]));
+    const float t[3] = {glm::dot(d, rotationA[0]), glm::dot(d, rotationA[1]), glm::dot(d, rotationA[2])};
     for (int i = 0; i < 3; ++i) {
-        const float rb = halfB.x * absR[0][i] + halfB.y * absR[1][i] + halfB.z * absR[2][i];
-        if (std::abs(t[i]) > halfA[i] + rb) return false;
+        const float rb = hb[0] * absR[0][i] + hb[1] * absR[1][i] + hb[2] * absR[2][i];
+        if (std::abs(t[i]) > ha[i] + rb) return false;
     }
     for (int j = 0; j < 3; ++j) {
-        const float ra = halfA.x * absR[j][0] + halfA.y * absR[j][1] + halfA.z * absR[j][2];
-        const float proj = t.x * r[j][0] + t.y * r[j][1] + t.z * r[j][2];
-        if (std::abs(proj) > ra + halfB[j]) return false;
+        const float ra = ha[0] * absR[j][0] + ha[1] * absR[j][1] + ha[2] * absR[j][2];
+        const float proj = t[0] * r[j][0] + t[1] * r[j][1] + t[2] * r[j][2];
+        if (std::abs(proj) > ra + hb[j]) return false;
     }
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3;
@@ -189,8 +193,8 @@ bool BoxesOverlap(glm::vec3 centreA, const glm::mat3& rotationA, glm::vec3 halfA
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3;
             const int j2 = (j + 2) % 3;
-            const float ra = halfA[i1] * absR[j][i2] + halfA[i2] * absR[j][i1];
-            const float rb = halfB[j1] * absR[j2][i] + halfB[j2] * absR[j1][i];
+            const float ra = ha[i1] * absR[j][i2] + ha[i2] * absR[j][i1];
+            const float rb = hb[j1] * absR[j2][i] + hb[j2] * absR[j1][i];
             const float proj = t[i2] * r[j][i1] - t[i1] * r[j][i2];
             if (std::abs(proj) > ra + rb) return false;
         }

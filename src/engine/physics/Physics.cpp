@@ -65,13 +65,13 @@ void Physics::Detach(Collider& c) {
     // gone already.
     std::vector<PendingTrigger> exits = CollectTriggerEvents();
     Unlist(c);
-    DeliverTriggerEvents(exits);
+    DeliverTriggerEvents(std::move(exits));
 }
 
 void Physics::Forget(Collider& c) {
     if (c.physics_ != this) return;
     world_.Remove(c.body_);
-    world_.TakeTriggerEvents();  // nobody is left to tell
+    world_.TakeTriggerEvents(taken_);  // nobody is left to tell
     Unlist(c);
 }
 
@@ -126,7 +126,12 @@ void Physics::FixedStep(float) {
 
 std::vector<Physics::PendingTrigger> Physics::CollectTriggerEvents() {
     std::vector<PendingTrigger> pending;
-    for (const TriggerEvent& e : world_.TakeTriggerEvents()) {
+    if (!spareTriggers_.empty()) {
+        pending.swap(spareTriggers_.back());
+        spareTriggers_.pop_back();
+    }
+    world_.TakeTriggerEvents(taken_);
+    for (const TriggerEvent& e : taken_) {
         Collider* a = ColliderOf(e.a);
         Collider* b = ColliderOf(e.b);
         if (a && b) pending.push_back({a, b, &a->gameObject(), &b->gameObject(), e.entered});
@@ -134,7 +139,7 @@ std::vector<Physics::PendingTrigger> Physics::CollectTriggerEvents() {
     return pending;
 }
 
-void Physics::DeliverTriggerEvents(const std::vector<PendingTrigger>& pending) {
+void Physics::DeliverTriggerEvents(std::vector<PendingTrigger> pending) {
     // Handlers may add components, and destroy objects on the spot: look everything up again
     // before each call.
     const auto deliver = [](const ObjectRef& to, const ObjectRef& otherObject, Collider& other, bool entered) {
@@ -151,6 +156,8 @@ void Physics::DeliverTriggerEvents(const std::vector<PendingTrigger>& pending) {
         deliver(p.objectA, p.objectB, *p.b, p.entered);
         deliver(p.objectB, p.objectA, *p.a, p.entered);
     }
+    pending.clear();
+    spareTriggers_.push_back(std::move(pending));
 }
 
 CollisionFlags Physics::MoveController(CharacterController& c, vec3 motion, std::vector<ControllerHit>& hits) {

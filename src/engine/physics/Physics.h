@@ -108,8 +108,9 @@ private:
         ObjectRef objectB;
         bool entered;
     };
+    /// The queued events, in a buffer lent until DeliverTriggerEvents hands it back.
     std::vector<PendingTrigger> CollectTriggerEvents();
-    void DeliverTriggerEvents(const std::vector<PendingTrigger>& pending);
+    void DeliverTriggerEvents(std::vector<PendingTrigger> pending);
     void Unlist(Collider& collider);
     /// Moves a controller in the collision world and writes the result to its transform.
     CollisionFlags MoveController(CharacterController& controller, vec3 motion, std::vector<ControllerHit>& hits);
@@ -121,6 +122,10 @@ private:
     std::vector<Collider*> colliders_;  // in the world, in no particular order
     std::vector<Collider*> byBody_;     // indexed by BodyId
     std::vector<BodyId> found_;         // query scratch
+    std::vector<TriggerEvent> taken_;   // scratch of CollectTriggerEvents
+    // Buffers of pending events not lent out: a handler may detach colliders, whose exits are
+    // delivered from another buffer while the first is still being read.
+    std::vector<std::vector<PendingTrigger>> spareTriggers_;
     long syncedFrame_ = -1;
     long syncedFixedStep_ = -1;
     bool syncedInFixedStep_ = false;

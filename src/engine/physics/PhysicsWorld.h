@@ -231,6 +231,9 @@ public:
     void UpdateTriggers();
     /// Hands over the queued trigger events, oldest first.
     std::vector<TriggerEvent> TakeTriggerEvents();
+    /// The same into `out` (emptied first); the queue keeps the capacity `out` had, so a caller
+    /// reusing one buffer does not allocate once warm.
+    void TakeTriggerEvents(std::vector<TriggerEvent>& out);
 
 private:
     struct Impl;

@@ -165,4 +165,9 @@ std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents() {
     return events;
 }
 
+void PhysicsWorld::TakeTriggerEvents(std::vector<TriggerEvent>& out) {
+    out.clear();
+    out.swap(impl_->events);
+}
+
 }  // namespace engine

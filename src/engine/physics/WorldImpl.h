@@ -165,7 +165,16 @@ struct PhysicsWorld::Impl {
     using Placed = collision::Placed;
     using BodyDetails = collision::BodyDetails;
 
-    btDefaultCollisionConfiguration configuration;
+    // Pools for the few exact pair tests that a step makes, one at a time: Bullet's default of
+    // 4096 manifolds and 4096 pair algorithms is over 4 MB per world, all touched at once. Past
+    // a pool Bullet allocates as it goes.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 64;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     // Bullet's collision world answers the exact tests of the trigger pairs that involve a mesh.

@@ -106,22 +106,30 @@ class Prefab {
 public:
     Prefab() = default;
     Prefab(GameObject* source, std::string name, bool namedTemplate = false)
-        : source_(source), name_(std::move(name)), namedTemplate_(namedTemplate) {}
+        : source_(source),
+          label_(name.empty() && !namedTemplate
+                     ? nullptr
+                     : std::make_shared<const Label>(Label{std::move(name), namedTemplate})) {}
 
     /// The object copied when spawning; null when the prefab is unset or its source is gone.
     GameObject* source() const { return source_.get(); }
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return label_ ? label_->name : kNoName; }
     explicit operator bool() const { return source_.get() != nullptr; }
     bool operator==(const Prefab& other) const { return source() == other.source(); }
     /// Loaded from a template file by name (not an object of a scene).
-    bool namedTemplate() const { return namedTemplate_; }
+    bool namedTemplate() const { return label_ && label_->namedTemplate; }
 
     static const TypeDesc& ReflectType();
 
 private:
+    // The name is shared by the copies that spawning makes of a template's prefab fields.
+    struct Label {
+        std::string name;
+        bool namedTemplate = false;
+    };
+    static inline const std::string kNoName;
     ObjectRef source_;
-    std::string name_;
-    bool namedTemplate_ = false;
+    std::shared_ptr<const Label> label_;
 };
 
 namespace detail {
