@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/app/Application.h"
 #include "engine/scene/World.h"
 #include "engine/store/Settings.h"
 #include "support/KillRounds.h"
@@ -587,6 +588,20 @@ TEST(SettingsStoreDataDir, FollowsXdgDataHomeThenHome) {
         EXPECT_EQ(engine::DefaultDataDir(), c.expected) << (c.xdg ? c.xdg : "(unset)");
     }
     EXPECT_EQ(engine::SettingsFileIn("/d"), fs::path("/d/settings.db"));
+}
+
+// As a phone runs the game: no data folder given, so the store goes to the platform's per-app
+// writable folder (SDL's pref path: the app's files folder on Android, $XDG_DATA_HOME/arpg here).
+TEST_F(SettingsInWorld, WithoutADataFolderTheStoreLivesInThePlatformsAppFolder) {
+    ScopedEnv xdg("XDG_DATA_HOME", dir_.c_str());
+    engine::World world;
+    engine::Settings& settings =
+        world.AddSubsystem<engine::Settings>(world, fs::path{}, &engine::Application::WritableFolder);
+    settings.store().SetInt("Level", 3);
+    world.Step(1.0f / 60);
+    SettingsStore reader;
+    ASSERT_EQ(reader.Open(dir_ / "arpg" / "settings.db").outcome, StoreOpenOutcome::Opened);
+    EXPECT_EQ(reader.GetInt("Level"), 3);
 }
 
 // --- Killed while saving -----------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "engine/store/SettingsStore.h"
+#include "support/WallClock.h"
 
 namespace testing_support {
 
@@ -44,7 +45,7 @@ inline void KillWhileSaving(
     const KillRounds& rounds, const std::filesystem::path& storeFile, const std::function<void(int reportFd)>& writer,
     const std::function<::testing::AssertionResult(const engine::SettingsStore&, int&)>& holdsOneWholeRecord,
     int& lastStored) {
-    const auto deadline = std::chrono::steady_clock::now() + rounds.timeLimit;
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBudget(rounds.timeLimit);
     std::mt19937 random(rounds.seed);
     std::uniform_int_distribution<int> framesBeforeKill(0, rounds.maxFramesBeforeKill);
     std::uniform_int_distribution<int> killDelayUs(0, rounds.maxKillDelayUs);
