@@ -17,7 +17,7 @@ engine::Rect AnchoredRect(ButtonPos alignment, engine::vec2 screen, float posX, 
     const float halfW = std::floor(screen.x / 2), halfH = std::floor(screen.y / 2);
     const float left = posX, middle = halfW + posX - size / 2, right = screen.x - size - posX;
     const float top = screen.y - posY - size, centre = (screen.y - halfH) - posY, bottom = posY;
-    engine::vec2 corner;
+    engine::vec2 corner(0.0f);
     switch (alignment) {
         case ButtonPos::TopLeft:
             corner = {left, top};
