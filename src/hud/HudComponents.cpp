@@ -7,6 +7,7 @@
 #include "hud/DragUiC.h"
 #include "hud/HealthBarC.h"
 #include "hud/HealthBarCanvasC.h"
+#include "hud/JumpButtonC.h"
 #include "hud/KeyCounterC.h"
 #include "hud/KillNoticeC.h"
 #include "hud/LevelUpNoticeC.h"
@@ -39,6 +40,7 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
     registry.Register<DragUiC>();
     registry.Register<AttackButtonC>();
     registry.Register<SkillButtonC>();
+    registry.Register<JumpButtonC>();
     registry.Register<OpenGuiButtonC>();
     registry.Register<MobileButtonGUIC>();
     registry.Register<MobileJoyStickC>();

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Joystick.h"
 #include "hud/AttackButtonC.h"
+#include "hud/JumpButtonC.h"
 #include "hud/MobileButtonGUIC.h"
 #include "hud/MobileJoyStickC.h"
 #include "hud/OpenGuiButtonC.h"
@@ -18,6 +19,8 @@
 #include "hud/UiMasterC.h"
 #include "items/InventoryC.h"
 #include "movement/MovementInput.h"
+#include "movement/PlayerInputControllerC.h"
+#include "movement/UnderwaterControllerC.h"
 #include "status/StatusC.h"
 #include "support/TestTextures.h"
 #include "support/TestWorld.h"
@@ -213,6 +216,19 @@ TEST_F(TouchControls, ASkillButtonCastsItsSlot) {
     input.TouchAt(button.gameObject().GetComponent<GuiTexture>()->pixelInset.Center(), 0.1f);
     world.RunFor(1.0);
     EXPECT_EQ(Carriers(), 1u);
+}
+
+TEST_F(TouchControls, TheJumpButtonHoldsTheJumpOnLandAndInWaterWhileAFingerRestsOnIt) {
+    auto& controls = player.AddComponent<game::PlayerInputControllerC>();
+    auto& swimming = player.AddComponent<game::UnderwaterControllerC>();
+    swimming.SetEnabled(false);  // on land; the button holds its jump all the same
+    auto& button = Button<game::JumpButtonC>("JumpButton");
+    world.Step(kFrame);
+    input.TouchAt(button.gameObject().GetComponent<GuiTexture>()->pixelInset.Center(), 0.3f);
+    world.RunFor(0.2);
+    EXPECT_TRUE(controls.mobileJumping && swimming.mobileJumping);
+    world.RunFor(0.3);
+    EXPECT_FALSE(controls.mobileJumping || swimming.mobileJumping) << "the lifted finger lets go";
 }
 
 TEST_F(TouchControls, ButtonsLeaveWithThePlayer) {
